@@ -23,6 +23,9 @@ constexpr double LegendSwatch = 7 * TwipsPerPoint;
 /// Of the value axes: no more steps than these, and each at least this many text lines apart.
 constexpr int MostSteps = 10;
 constexpr double LinesPerStep = 1.2;
+/// A line of text is this many times its font's size high; a chart's text shrinks to fit it to no less than this share.
+constexpr double LineHeight = 1.2;
+constexpr double SmallestTextScale = 0.6;
 /// An axis of dates has no more bands than these: some thirty years of days.
 constexpr qint64 MostDateSlots = 11000;
 constexpr double FullCircle = 360;
@@ -243,6 +246,14 @@ public:
         for (const TChartGroup& group : C.Groups)
             for (const TChartSeries& series : group.Series)
                 FSeriesCount = std::max(FSeriesCount, series.Index + 1);
+        // A chart too small for its text shrinks it, so that the title, the labels across and the padding leave its
+        // plot at least half of its height.
+        const double title = C.Title && !C.Title->isEmpty()
+                                 ? (C.TitleLook.Points > 0 ? C.TitleLook.Points : FBase * TitleScale) * LineHeight
+                                 : 0;
+        const double text = title + FBase * LineHeight * 2;
+        const double room = C.Size.height() / 2 - Padding * 2.5;
+        FTextScale = std::clamp(room / (text * TwipsPerPoint), SmallestTextScale, 1.0);
     }
 
     void Paint() {
@@ -305,7 +316,8 @@ private:
             families.append(C.Font);
         families.append({QStringLiteral("Calibri"), QStringLiteral("Carlito"), QStringLiteral("Liberation Sans")});
         font.setFamilies(families);
-        font.setPixelSize(std::max(1, int(std::lround((look.Points > 0 ? look.Points : points) * TwipsPerPoint))));
+        font.setPixelSize(
+            std::max(1, int(std::lround((look.Points > 0 ? look.Points : points) * TwipsPerPoint * FTextScale))));
         font.setBold(look.Bold.value_or(bold));
         font.setHintingPreference(QFont::PreferNoHinting);
         return font;
@@ -1673,6 +1685,7 @@ private:
     QPainter& P;
     double FBase = BasePoints;
     int FSeriesCount = 0;
+    double FTextScale = 1;
     std::optional<QRectF> FPlacedPlot;
     QRectF FPlot;
 };

@@ -550,6 +550,45 @@ TEST(ChartPicture, TurnsTheLabelsOfAnAxisAsItsTextSays) {
     EXPECT_GT(turned, level * 3);
 }
 
+namespace {
+
+/// The boxes of the words of the document's print, in points from the page's top left corner.
+std::map<QString, QRectF> PrintedWords(const QByteArray& file) {
+    const std::optional<QByteArray> pdf = WritePdf(*Open(file), {});
+    std::map<QString, QRectF> boxes;
+    if (!pdf)
+        return boxes;
+    const QString text = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
+    static const QRegularExpression word(
+        QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]+)<"));
+    for (auto match = word.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        boxes[found.captured(5)] = QRectF(QPointF(found.captured(1).toDouble(), found.captured(2).toDouble()),
+                                          QPointF(found.captured(3).toDouble(), found.captured(4).toDouble()));
+    }
+    return boxes;
+}
+
+} // namespace
+
+TEST(ChartPicture, ShrinksItsTextToFitASmallChart) {
+    // The same chart 3 inches high and 1 inch high: in the small one the title and labels are smaller, and the plot
+    // keeps room between them.
+    QByteArray part = ChartPart("<c:barChart><c:barDir val='col'/>" + Series(0, "Red", {1, 2}, "FF0000") +
+                                    "<c:axId val='1'/><c:axId val='2'/></c:barChart>",
+                                2);
+    part.replace("<c:autoTitleDeleted val='1'/>",
+                 "<c:title><c:tx><c:rich><a:p><a:r><a:t>Sales</a:t></a:r></a:p></c:rich></c:tx></c:title>");
+    const std::map<QString, QRectF> large = PrintedWords(ChartDocx(part)),
+                                    small = PrintedWords(ChartDocx(part, 4572000, 914400));
+    for (const char* word : {"Sales", "C1"}) {
+        const QString text = QString::fromUtf8(word);
+        ASSERT_TRUE(large.contains(text) && small.contains(text)) << word;
+        EXPECT_LT(small.at(text).height(), large.at(text).height() * 0.8) << word;
+    }
+    EXPECT_GT(small.at(QStringLiteral("C1")).top() - small.at(QStringLiteral("Sales")).bottom(), 30);
+}
+
 TEST(ChartPicture, PlacesItsTitleAndLegendWhereTheFileSays) {
     // A chart of 360 by 216 points at the page's corner; its title at a tenth across and four fifths down, its legend
     // moved from its place at the right a half of the chart's width to the left.
@@ -561,17 +600,9 @@ TEST(ChartPicture, PlacesItsTitleAndLegendWhereTheFileSays) {
                  "<c:manualLayout><c:xMode val='edge'/><c:yMode val='edge'/><c:x val='0.1'/><c:y val='0.8'/>"
                  "</c:manualLayout></c:layout></c:title>");
     const auto wordsAt = [](const QByteArray& chart) {
-        const std::optional<QByteArray> pdf = WritePdf(*Open(ChartDocx(chart)), {});
         std::map<QString, QPointF> places;
-        if (!pdf)
-            return places;
-        const QString boxes = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
-        static const QRegularExpression word(
-            QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]+)<"));
-        for (auto match = word.globalMatch(boxes); match.hasNext();) {
-            const QRegularExpressionMatch found = match.next();
-            places[found.captured(3)] = QPointF(found.captured(1).toDouble(), found.captured(2).toDouble());
-        }
+        for (const auto& [word, box] : PrintedWords(ChartDocx(chart)))
+            places[word] = box.topLeft();
         return places;
     };
     const QByteArray legend = "</c:plotArea><c:legend><c:legendPos val='r'/>";
