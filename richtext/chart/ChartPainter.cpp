@@ -84,8 +84,8 @@ struct TScale {
     std::vector<double> Ticks() const {
         std::vector<double> ticks;
         if (LogBase > 0) {
-            const int count = int(std::round(std::log(High / Low) / std::log(LogBase)));
-            for (int i = 0; i <= std::min(count, 1000); ++i)
+            const double count = std::round(std::log(High / Low) / std::log(LogBase));
+            for (int i = 0; std::isfinite(count) && i <= std::min(count, 1000.0); ++i)
                 ticks.push_back(Low * std::pow(LogBase, i));
             return ticks;
         }
@@ -118,8 +118,8 @@ TScale LogScaleOf(double leastAboveZero, double most, const TChartAxis& axis) {
         leastAboveZero = 1;
     if (!std::isfinite(most) || most < leastAboveZero)
         most = leastAboveZero;
-    // Powers beyond these are damage, or a range no one could read.
-    constexpr double MostPower = 300;
+    // Powers beyond these are damage, or a range no one could read; their values stay finite.
+    const double MostPower = std::floor(300 / std::log10(axis.LogBase));
     const double low = std::clamp(std::floor(std::log(leastAboveZero) / base + 1e-9), -MostPower, MostPower);
     double high = std::clamp(std::ceil(std::log(most) / base - 1e-9), -MostPower, MostPower);
     if (high <= low)

@@ -342,6 +342,28 @@ TEST(ChartPicture, DrawsAChartOfDamagedNumbersWithoutFault) {
         const QImage page = FirstPage(ChartDocx(part));
         EXPECT_FALSE(page.isNull()) << kind;
     }
+    // Scales, crossings, dates, fits and places beyond any range.
+    const QByteArray fits =
+        "<c:marker><c:symbol val='star'/><c:size val='1e9'/></c:marker><c:trendline><c:trendlineType val='poly'/>"
+        "<c:order val='1e9'/><c:forward val='1e308'/><c:backward val='-1e308'/></c:trendline><c:trendline>"
+        "<c:trendlineType val='movingAvg'/><c:period val='1e20'/></c:trendline><c:trendline><c:trendlineType "
+        "val='power'/></c:trendline><c:errBars><c:errValType val='cust'/><c:plus><c:numLit><c:ptCount val='1'/><c:pt "
+        "idx='0'><c:v>1e308</c:v></c:pt></c:numLit></c:plus></c:errBars><c:errBars><c:errValType val='stdDev'/><c:val "
+        "val='1e308'/></c:errBars><c:cat>";
+    for (const char* kind : {"bar3DChart", "lineChart", "pie3DChart", "scatterChart"}) {
+        QByteArray part =
+            "<c:chartSpace xmlns:c='c' xmlns:a='a'><c:chart><c:title><c:layout><c:manualLayout><c:x val='1e300'/>"
+            "<c:y val='-1e300'/></c:manualLayout></c:layout></c:title><c:plotArea><c:" +
+            QByteArray(kind) + ">" + huge + huge + axes + "</c:" + kind +
+            "><c:dateAx><c:axId val='1'/><c:baseTimeUnit val='months'/><c:majorUnit val='1e300'/><c:majorTimeUnit "
+            "val='years'/><c:crossesAt val='1e308'/><c:txPr><a:bodyPr rot='1e20'/></c:txPr></c:dateAx><c:valAx>"
+            "<c:axId val='2'/><c:scaling><c:logBase val='1e308'/><c:min val='-5'/></c:scaling><c:crosses val='max'/>"
+            "</c:valAx></c:plotArea><c:legend><c:layout><c:manualLayout><c:x val='1e300'/></c:manualLayout></c:layout>"
+            "</c:legend></c:chart></c:chartSpace>";
+        part.replace("<c:cat>", fits);
+        const QImage page = FirstPage(ChartDocx(part));
+        EXPECT_FALSE(page.isNull()) << kind;
+    }
 }
 
 namespace {
