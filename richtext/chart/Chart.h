@@ -2,6 +2,7 @@
 
 #include "base/Bytes.h"
 #include "richtext/docx/Shapes.h"
+#include "richtext/model/Drawing.h"
 
 #include <QColor>
 #include <QRectF>
@@ -39,6 +40,31 @@ struct TChartLook {
     QColor Fill;
     QColor Line;
     double LineWidth = -1; ///< In twips; below zero for the automatic width.
+    Qt::PenStyle Dash = Qt::SolidLine;
+    TGradientFill Gradient; ///< Without stops where the fill is of one colour; then `Fill` is it.
+};
+
+/// The mark at each point of a line or scatter series.
+enum class TChartSymbol { Automatic, None, Diamond, Square, Triangle, X, Star, Circle, Plus, Dash, Dot };
+
+/// A line fitted to a series' points.
+struct TChartTrendline {
+    enum class TKind { Linear, Exponential, Logarithmic, Polynomial, Power, MovingAverage } Kind = TKind::Linear;
+    int Order = 2;                    ///< Of a polynomial, 2 to 6.
+    int Period = 2;                   ///< Of a moving average, in points.
+    double Forward = 0, Backward = 0; ///< How far it runs on beyond the points, in the values across.
+    TChartLook Look;
+};
+
+/// Bars that show how far each of a series' values may be out.
+struct TChartErrorBars {
+    bool IsAcross = false; ///< Of a scatter chart: along the values across.
+    bool Plus = true, Minus = true;
+    bool HasEndCaps = true;
+    enum class TKind { Fixed, Percent, StandardDeviation, StandardError, Custom } Kind = TKind::Fixed;
+    double Value = 1;
+    std::vector<std::optional<double>> PlusValues, MinusValues; ///< Of custom ones, by point.
+    TChartLook Look;
 };
 
 /// One series of a chart, with the values that the chart part keeps of it.
@@ -46,6 +72,9 @@ struct TChartSeries {
     int Index = 0; ///< Which of the automatic colours and markers it takes.
     QString Name;
     std::vector<QString> Categories;
+    /// Of categories given as numbers, such as the dates of an axis of dates: the numbers and their format.
+    std::vector<std::optional<double>> CategoryNumbers;
+    QString CategoryFormat;
     /// The values are their category's; a point without one is missing.
     std::vector<std::optional<double>> Values;
     QString FormatCode;
@@ -59,8 +88,13 @@ struct TChartSeries {
     double Explosion = 0;
     std::map<int, double> PointExplosions;
     std::optional<bool> ShowsMarkers; ///< Unset for the kind's own.
+    TChartSymbol Symbol = TChartSymbol::Automatic;
+    double MarkerPoints = 0; ///< The marker's size in points; 0 for the automatic one.
+    TChartLook MarkerLook;
     bool Smooth = false;
     std::optional<TChartLabels> Labels;
+    std::vector<TChartTrendline> Trendlines;
+    std::vector<TChartErrorBars> ErrorBars;
 };
 
 enum class TChartKind { Bar, Line, Area, Pie, Doughnut, Scatter, Bubble, Radar };
@@ -78,6 +112,7 @@ struct TChartGroup {
     bool VaryColors = false;
     bool ShowsMarkers = false; ///< Of lines, scatter and radar charts.
     bool IsFilledRadar = false;
+    bool Is3D = false; ///< Of bars and pies: drawn with their depth.
     bool ShowsScatterLines = true;
     double BubbleScale = 100;
     std::vector<TChartSeries> Series;
@@ -105,6 +140,24 @@ struct TChartAxis {
     TChartTextLook TitleLook;
     TChartTextLook LabelLook;
     bool CrossesBetween = true; ///< Of a value axis: the other axis's categories lie between its ticks.
+    /// Where this axis crosses the other: at its zero (clamped to its range), its least or its most value, or at
+    /// `CrossesAt` (in the other axis's values).
+    enum class TCrosses { AutoZero, Min, Max, At } Crosses = TCrosses::AutoZero;
+    double CrossesAt = 0;
+    double LogBase = 0; ///< Of a value axis: the base of its logarithmic scale; 0 for a linear one.
+    /// Of an axis of dates: the unit that its categories are counted in ('d', 'm' or 'y'), and the unit of its
+    /// `MajorUnit`; 0 for an axis of categories.
+    char BaseTimeUnit = 0;
+    char MajorTimeUnit = 0;
+    double LabelDegrees = 0; ///< Its labels turned so many degrees clockwise.
+};
+
+/// Where the file places a title or a legend, in shares of the chart's size: its top left corner, from the chart's
+/// edges or moved by so much from its automatic place; and its size where given.
+struct TChartPlace {
+    QPointF At;
+    QSizeF Size;
+    bool FromEdges = false;
 };
 
 /// A chart as its part keeps it, ready to be drawn.
@@ -112,10 +165,12 @@ struct TChart {
     QSizeF Size; ///< In twips, as the document places it.
     std::optional<QString> Title;
     TChartTextLook TitleLook;
+    std::optional<TChartPlace> TitlePlace;
     TChartTextLook TextLook;
     QString Font;
     char LegendPosition = 0; ///< 'r', 'l', 't', 'b' or 'c' for the top right corner; 0 for none.
     TChartTextLook LegendLook;
+    std::optional<TChartPlace> LegendPlace;
     std::vector<int> HiddenLegendEntries; ///< By their place in the legend, from 0.
     TChartLook Area;
     TChartLook PlotArea;

@@ -60,6 +60,35 @@ QString RichText(const TDocXMLItem& rich) {
     return paragraphs.join(u'\n');
 }
 
+Qt::PenStyle DashOf(std::string_view dash) {
+    if (dash.empty() || dash == "solid")
+        return Qt::SolidLine;
+    if (dash == "dot" || dash == "sysDot")
+        return Qt::DotLine;
+    if (dash.ends_with("DashDotDot"))
+        return Qt::DashDotDotLine;
+    if (dash.ends_with("DashDot") || dash == "dashDot")
+        return Qt::DashDotLine;
+    return Qt::DashLine;
+}
+
+TChartSymbol SymbolOf(std::string_view name) {
+    constexpr std::pair<std::string_view, TChartSymbol> Symbols[] = {
+        {"none", TChartSymbol::None},     {"diamond", TChartSymbol::Diamond},
+        {"square", TChartSymbol::Square}, {"triangle", TChartSymbol::Triangle},
+        {"x", TChartSymbol::X},           {"star", TChartSymbol::Star},
+        {"circle", TChartSymbol::Circle}, {"plus", TChartSymbol::Plus},
+        {"dash", TChartSymbol::Dash},     {"dot", TChartSymbol::Dot}};
+    for (const auto& [each, symbol] : Symbols)
+        if (each == name)
+            return symbol;
+    return TChartSymbol::Automatic;
+}
+
+char TimeUnitOf(std::string_view unit) {
+    return unit == "months" ? 'm' : unit == "years" ? 'y' : unit == "days" ? 'd' : 0;
+}
+
 class TChartReader {
 public:
     TChartReader(const TThemeColors& theme, TChart& chart) : FTheme(theme), FChart(chart) {}
@@ -82,8 +111,44 @@ public:
                 look.Line = QColor();
             if (const std::optional<double> width = NumberIn(line.Attribute("w").value_or("")))
                 look.LineWidth = std::clamp(*width / EmusPerTwip, 0.0, WidestLine);
+            look.Dash = DashOf(line["prstDash"].Attribute("val").value_or(""));
         }
+        if (const TDocXMLItem& gradient = properties["gradFill"])
+            look.Gradient = GradientOf(gradient);
         return look;
+    }
+
+    /// A DrawingML gradient: its stops in order, and its way along a line or out from a focus.
+    TGradientFill GradientOf(const TDocXMLItem& gradient) const {
+        constexpr double ShareUnits = 100000, AngleUnits = 60000;
+        TGradientFill fill;
+        for (const auto& stop : gradient["gsLst"].Items)
+            if (stop->LocalName() == "gs")
+                if (const QColor color = DrawingMLColor(*stop, FTheme); color.isValid())
+                    fill.Stops.emplace_back(
+                        std::clamp(NumberIn(stop->Attribute("pos").value_or("")).value_or(0) / ShareUnits, 0.0, 1.0),
+                        color);
+        std::ranges::stable_sort(fill.Stops, {}, &std::pair<double, QColor>::first);
+        if (fill.Stops.size() < 2 || fill.Stops.size() > MostSeries) {
+            fill.Stops.clear();
+            return fill;
+        }
+        if (const TDocXMLItem& path = gradient["path"]) {
+            fill.Kind = path.Attribute("path").value_or("") == "circle" ? TGradientFill::TKind::Circle
+                                                                        : TGradientFill::TKind::Rectangle;
+            const TDocXMLItem& to = path["fillToRect"];
+            const auto share = [&](const char* side) {
+                return std::clamp(NumberIn(to.Attribute(side).value_or("")).value_or(0) / ShareUnits, 0.0, 1.0);
+            };
+            const double left = share("l"), top = share("t");
+            fill.Focus = QRectF(left, top, std::max(1 - left - share("r"), 0.0), std::max(1 - top - share("b"), 0.0));
+        } else {
+            const TDocXMLItem& line = gradient["lin"];
+            fill.Degrees = std::fmod(NumberIn(line.Attribute("ang").value_or("")).value_or(0) / AngleUnits, 360.0);
+            const std::string_view scaled = line.Attribute("scaled").value_or("");
+            fill.IsScaled = scaled == "1" || scaled == "true";
+        }
+        return fill;
     }
 
     /// From the run properties of text, or from its text properties' (`c:txPr`) first paragraph.
@@ -177,8 +242,11 @@ public:
         else if (const std::vector<QString> texts = TextsOf(name); !texts.empty())
             read.Name = texts.front();
         read.Look = LookOf(series["spPr"]);
-        if (const TDocXMLItem& categories = series["cat"])
+        if (const TDocXMLItem& categories = series["cat"]) {
             read.Categories = TextsOf(categories);
+            if (categories["numRef"] || categories["numLit"])
+                read.CategoryNumbers = NumbersOf(categories, read.CategoryFormat);
+        }
         if (const TDocXMLItem& values = series["val"])
             read.Values = NumbersOf(values, read.FormatCode);
         else if (const TDocXMLItem& down = series["yVal"])
@@ -208,8 +276,57 @@ public:
                 read.PointExplosions[index] = std::clamp(NumberOf(explosion, 0), 0.0, 400.0) / Percent;
         }
         if (const TDocXMLItem& marker = series["marker"]) {
-            if (const TDocXMLItem& symbol = marker["symbol"])
+            if (const TDocXMLItem& symbol = marker["symbol"]) {
                 read.ShowsMarkers = TextOf(symbol) != "none";
+                read.Symbol = SymbolOf(TextOf(symbol));
+            }
+            constexpr double LeastMarker = 2, MostMarker = 72;
+            if (const TDocXMLItem& size = marker["size"])
+                read.MarkerPoints = std::clamp(NumberOf(size, 0), LeastMarker, MostMarker);
+            read.MarkerLook = LookOf(marker["spPr"]);
+        }
+        constexpr size_t MostLines = 8;
+        for (const auto& item : series.Items) {
+            if (item->LocalName() == "trendline" && read.Trendlines.size() < MostLines) {
+                TChartTrendline line;
+                const std::string_view kind = TextOf((*item)["trendlineType"]);
+                using enum TChartTrendline::TKind;
+                line.Kind = kind == "exp"         ? Exponential
+                            : kind == "log"       ? Logarithmic
+                            : kind == "poly"      ? Polynomial
+                            : kind == "power"     ? Power
+                            : kind == "movingAvg" ? MovingAverage
+                                                  : Linear;
+                line.Order = int(std::clamp(NumberOf((*item)["order"], 2), 2.0, 6.0));
+                line.Period = int(std::clamp(NumberOf((*item)["period"], 2), 2.0, double(MostPoints)));
+                constexpr double Farthest = 1e9;
+                line.Forward = std::clamp(NumberOf((*item)["forward"], 0), 0.0, Farthest);
+                line.Backward = std::clamp(NumberOf((*item)["backward"], 0), 0.0, Farthest);
+                line.Look = LookOf((*item)["spPr"]);
+                read.Trendlines.push_back(line);
+            } else if (item->LocalName() == "errBars" && read.ErrorBars.size() < MostLines) {
+                TChartErrorBars bars;
+                bars.IsAcross = TextOf((*item)["errDir"]) == "x";
+                const std::string_view type = TextOf((*item)["errBarType"]);
+                bars.Plus = type != "minus";
+                bars.Minus = type != "plus";
+                bars.HasEndCaps = !IsSet((*item)["noEndCap"]);
+                const std::string_view kind = TextOf((*item)["errValType"]);
+                using enum TChartErrorBars::TKind;
+                bars.Kind = kind == "percentage" ? Percent
+                            : kind == "stdDev"   ? StandardDeviation
+                            : kind == "stdErr"   ? StandardError
+                            : kind == "cust"     ? Custom
+                                                 : Fixed;
+                bars.Value = std::fabs(NumberOf((*item)["val"], 1));
+                QString format;
+                if (const TDocXMLItem& plus = (*item)["plus"])
+                    bars.PlusValues = NumbersOf(plus, format);
+                if (const TDocXMLItem& minus = (*item)["minus"])
+                    bars.MinusValues = NumbersOf(minus, format);
+                bars.Look = LookOf((*item)["spPr"]);
+                read.ErrorBars.push_back(std::move(bars));
+            }
         }
         read.Smooth = IsSet(series["smooth"]);
         read.Labels = LabelsOf(series["dLbls"]);
@@ -248,6 +365,7 @@ public:
                              : group.Kind == TChartKind::Radar ? TextOf(item["radarStyle"]) == "marker"
                                                                : group.Kind == TChartKind::Scatter;
         group.IsFilledRadar = TextOf(item["radarStyle"]) == "filled";
+        group.Is3D = item.LocalName() == "bar3DChart" || item.LocalName() == "pie3DChart";
         const std::string_view scatter = TextOf(item["scatterStyle"]);
         group.ShowsScatterLines = scatter != "marker" && scatter != "none";
         if (group.Kind == TChartKind::Scatter && (scatter == "line" || scatter == "smooth"))
@@ -305,7 +423,44 @@ public:
         }
         axis.LabelLook = TextLookOf(item);
         axis.CrossesBetween = TextOf(item["crossBetween"]) != "midCat";
+        const std::string_view crosses = TextOf(item["crosses"]);
+        axis.Crosses = crosses == "max"   ? TChartAxis::TCrosses::Max
+                       : crosses == "min" ? TChartAxis::TCrosses::Min
+                                          : TChartAxis::TCrosses::AutoZero;
+        if (const TDocXMLItem& at = item["crossesAt"]; at && NumberIn(TextOf(at))) {
+            axis.Crosses = TChartAxis::TCrosses::At;
+            axis.CrossesAt = *NumberIn(TextOf(at));
+        }
+        if (const TDocXMLItem& base = scaling["logBase"]; base && axis.IsValueAxis)
+            axis.LogBase = std::clamp(NumberOf(base, 10), 2.0, 1000.0);
+        if (item.LocalName() == "dateAx") {
+            axis.BaseTimeUnit = TimeUnitOf(TextOf(item["baseTimeUnit"]));
+            if (!axis.BaseTimeUnit)
+                axis.BaseTimeUnit = 'd';
+            axis.MajorTimeUnit = TimeUnitOf(TextOf(item["majorTimeUnit"]));
+        }
+        constexpr double AngleUnits = 60000;
+        if (const std::optional<double> angle = NumberIn(item["txPr"]["bodyPr"].Attribute("rot").value_or("")))
+            axis.LabelDegrees = std::clamp(*angle / AngleUnits, -90.0, 90.0);
         return axis;
+    }
+
+    /// The place that an element's manual layout gives it; none for its automatic one.
+    static std::optional<TChartPlace> PlaceOf(const TDocXMLItem& holder) {
+        const TDocXMLItem& manual = holder["layout"]["manualLayout"];
+        if (!manual || (!manual["x"] && !manual["y"]))
+            return std::nullopt;
+        // Shares beyond these are damage; an element moved so far lies off the chart.
+        constexpr double Farthest = 2;
+        const auto share = [&](const char* name, double least) {
+            return std::clamp(NumberOf(manual[name], 0), least, Farthest);
+        };
+        TChartPlace place;
+        place.FromEdges = TextOf(manual["xMode"]) == "edge" && TextOf(manual["yMode"]) == "edge";
+        const double least = place.FromEdges ? 0 : -Farthest;
+        place.At = QPointF(share("x", least), share("y", least));
+        place.Size = QSizeF(share("w", 0), share("h", 0));
+        return place;
     }
 
     void Read(const TDocXMLItem& space) {
@@ -334,6 +489,8 @@ public:
                 FChart.Axes.push_back(AxisOf(*item));
         }
         FChart.PlotArea = LookOf(plot["spPr"]);
+        FChart.TitlePlace = PlaceOf(chart["title"]);
+        FChart.LegendPlace = PlaceOf(chart["legend"]);
         // A place of its own counts from the chart's edges; one that moves the automatic place is not followed.
         if (const TDocXMLItem& manual = plot["layout"]["manualLayout"];
             manual && TextOf(manual["xMode"]) == "edge" && TextOf(manual["yMode"]) == "edge") {

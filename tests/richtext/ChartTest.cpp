@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -340,5 +341,373 @@ TEST(ChartPicture, DrawsAChartOfDamagedNumbersWithoutFault) {
             "</c:scaling><c:majorUnit val='1e-300'/></c:valAx></c:plotArea><c:legend/></c:chart></c:chartSpace>";
         const QImage page = FirstPage(ChartDocx(part));
         EXPECT_FALSE(page.isNull()) << kind;
+    }
+    // Scales, crossings, dates, fits and places beyond any range.
+    const QByteArray fits =
+        "<c:marker><c:symbol val='star'/><c:size val='1e9'/></c:marker><c:trendline><c:trendlineType val='poly'/>"
+        "<c:order val='1e9'/><c:forward val='1e308'/><c:backward val='-1e308'/></c:trendline><c:trendline>"
+        "<c:trendlineType val='movingAvg'/><c:period val='1e20'/></c:trendline><c:trendline><c:trendlineType "
+        "val='power'/></c:trendline><c:errBars><c:errValType val='cust'/><c:plus><c:numLit><c:ptCount val='1'/><c:pt "
+        "idx='0'><c:v>1e308</c:v></c:pt></c:numLit></c:plus></c:errBars><c:errBars><c:errValType val='stdDev'/><c:val "
+        "val='1e308'/></c:errBars><c:cat>";
+    for (const char* kind : {"bar3DChart", "lineChart", "pie3DChart", "scatterChart"}) {
+        QByteArray part =
+            "<c:chartSpace xmlns:c='c' xmlns:a='a'><c:chart><c:title><c:layout><c:manualLayout><c:x val='1e300'/>"
+            "<c:y val='-1e300'/></c:manualLayout></c:layout></c:title><c:plotArea><c:" +
+            QByteArray(kind) + ">" + huge + huge + axes + "</c:" + kind +
+            "><c:dateAx><c:axId val='1'/><c:baseTimeUnit val='months'/><c:majorUnit val='1e300'/><c:majorTimeUnit "
+            "val='years'/><c:crossesAt val='1e308'/><c:txPr><a:bodyPr rot='1e20'/></c:txPr></c:dateAx><c:valAx>"
+            "<c:axId val='2'/><c:scaling><c:logBase val='1e308'/><c:min val='-5'/></c:scaling><c:crosses val='max'/>"
+            "</c:valAx></c:plotArea><c:legend><c:layout><c:manualLayout><c:x val='1e300'/></c:manualLayout></c:layout>"
+            "</c:legend></c:chart></c:chartSpace>";
+        part.replace("<c:cat>", fits);
+        const QImage page = FirstPage(ChartDocx(part));
+        EXPECT_FALSE(page.isNull()) << kind;
+    }
+}
+
+namespace {
+
+/// The top and bottom rows of each run of columns that hold the colour, from the left.
+std::vector<std::pair<int, int>> Columns(const QImage& image, QRgb color) {
+    std::vector<std::pair<int, int>> columns;
+    bool inRun = false;
+    for (int x = 0; x < image.width(); ++x) {
+        int top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            if (IsNear(image.pixel(x, y), color))
+                top = std::min(top, y), bottom = std::max(bottom, y);
+        if (bottom >= 0 && !inRun)
+            columns.emplace_back(top, bottom);
+        if (bottom >= 0)
+            columns.back() = {std::min(columns.back().first, top), std::max(columns.back().second, bottom)};
+        inRun = bottom >= 0;
+    }
+    return columns;
+}
+
+/// A chart of red columns of these values between a category axis and a value axis, each with what is given.
+QByteArray ColumnChart(const std::vector<double>& values, const QByteArray& categoryAxis, const QByteArray& valueAxis,
+                       const QByteArray& bars = "barChart") {
+    return ChartPart("<c:" + bars + "><c:barDir val='col'/><c:gapWidth val='100'/>" +
+                     Series(0, "Red", values, "FF0000") + "<c:axId val='1'/><c:axId val='2'/></c:" + bars +
+                     "><c:catAx><c:axId val='1'/><c:axPos val='b'/>" + categoryAxis +
+                     "</c:catAx><c:valAx><c:axId val='2'/><c:axPos val='l'/>" + valueAxis + "</c:valAx>");
+}
+
+} // namespace
+
+TEST(ChartPicture, StandsColumnsOnTheScaleAndCrossingOfTheirAxes) {
+    // Each column's span in shares of the value axis from its bottom. The spans must be one straight scaling of the
+    // columns' rows: a logarithmic axis drawn linear, or columns that rise from zero rather than from where the
+    // category axis crosses, fit none.
+    const struct {
+        const char* Name;
+        QByteArray CategoryAxis;
+        QByteArray ValueAxis;
+        std::vector<double> Values;
+        std::vector<std::pair<double, double>> Spans;
+    } cases[] = {
+        {"logarithmic",
+         "",
+         "<c:scaling><c:logBase val='10'/><c:max val='1000'/><c:min val='1'/></c:scaling>",
+         {10, 100, 1000},
+         {{0, 1.0 / 3}, {0, 2.0 / 3}, {0, 1}}},
+        {"reversed",
+         "",
+         "<c:scaling><c:orientation val='maxMin'/><c:max val='4'/><c:min val='0'/></c:scaling>",
+         {1, 2, 4},
+         {{0.75, 1}, {0.5, 1}, {0, 1}}},
+        {"crossing at 2",
+         "<c:crossesAt val='2'/>",
+         "<c:scaling><c:max val='4'/><c:min val='0'/></c:scaling>",
+         {1, 3, 4},
+         {{0.25, 0.5}, {0.5, 0.75}, {0.5, 1}}},
+        {"crossing at the most",
+         "<c:crosses val='max'/>",
+         "<c:scaling><c:max val='4'/><c:min val='0'/></c:scaling>",
+         {1, 2, 3},
+         {{0.25, 1}, {0.5, 1}, {0.75, 1}}},
+    };
+    for (const auto& c : cases) {
+        const QImage page = FirstPage(ChartDocx(ColumnChart(c.Values, c.CategoryAxis, c.ValueAxis)));
+        const std::vector<std::pair<int, int>> columns = Columns(page, Red);
+        ASSERT_EQ(columns.size(), c.Spans.size()) << c.Name;
+        // Rows as a + b * share, fitted by least squares over both ends of every column.
+        std::vector<std::pair<double, double>> points;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            points.emplace_back(c.Spans[i].first, columns[i].second + 1);
+            points.emplace_back(c.Spans[i].second, columns[i].first);
+        }
+        double meanShare = 0, meanRow = 0;
+        for (const auto& [share, row] : points)
+            meanShare += share / double(points.size()), meanRow += row / double(points.size());
+        double covariance = 0, variance = 0;
+        for (const auto& [share, row] : points)
+            covariance += (share - meanShare) * (row - meanRow), variance += (share - meanShare) * (share - meanShare);
+        const double slope = covariance / variance, start = meanRow - slope * meanShare;
+        EXPECT_LT(slope, -100) << c.Name;
+        for (const auto& [share, row] : points)
+            EXPECT_NEAR(start + slope * share, row, 3) << c.Name << " at " << share;
+    }
+}
+
+TEST(ChartPicture, GivesEachDateOfADateAxisItsBand) {
+    // Dates 1, 2 and 5 days from the first: five bands of a day, the third column in the last.
+    QByteArray part = ColumnChart({1, 1, 1}, "<c:baseTimeUnit val='days'/>", "");
+    part.replace("<c:catAx>", "<c:dateAx>").replace("</c:catAx>", "</c:dateAx>");
+    part.replace("<c:cat><c:strRef><c:strCache><c:ptCount val='3'/><c:pt idx='0'><c:v>C1</c:v></c:pt><c:pt "
+                 "idx='1'><c:v>C2</c:v></c:pt><c:pt idx='2'><c:v>C3</c:v></c:pt></c:strCache></c:strRef></c:cat>",
+                 "<c:cat><c:numRef><c:numCache><c:formatCode>d/m/yyyy</c:formatCode><c:ptCount val='3'/><c:pt "
+                 "idx='0'><c:v>45000</c:v></c:pt><c:pt idx='1'><c:v>45001</c:v></c:pt><c:pt "
+                 "idx='2'><c:v>45004</c:v></c:pt></c:numCache></c:numRef></c:cat>");
+    const QImage page = FirstPage(ChartDocx(part));
+    std::vector<int> lefts;
+    bool inRun = false;
+    for (int x = 0; x < page.width(); ++x) {
+        bool red = false;
+        for (int y = 0; y < page.height() && !red; ++y)
+            red = IsNear(page.pixel(x, y), Red);
+        if (red && !inRun)
+            lefts.push_back(x);
+        inRun = red;
+    }
+    ASSERT_EQ(lefts.size(), 3u);
+    EXPECT_NEAR(double(lefts[2] - lefts[0]) / (lefts[1] - lefts[0]), 4, 0.1);
+    // Every day is labelled, the days without a point too.
+    const std::optional<QByteArray> pdf = WritePdf(*Open(ChartDocx(part)), {});
+    ASSERT_TRUE(pdf);
+    const QString text = QString::fromUtf8(RunProgram("pdftotext", {"-", "-"}, *pdf));
+    for (const char* day : {"15/3/2023", "17/3/2023", "19/3/2023"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(day))) << day << " in " << text.toStdString();
+}
+
+TEST(ChartPicture, DrawsTheDashesMarkersAndGradientsOfItsSeries) {
+    // A level red line of dashes with blue squares of 10 points at its points.
+    const QByteArray line =
+        ChartPart("<c:lineChart><c:grouping val='standard'/>" + Series(0, "Line", {2, 2, 2}) +
+                      "<c:marker val='1'/><c:axId val='1'/><c:axId val='2'/></c:lineChart>",
+                  4)
+            .replace("<c:cat>",
+                     "<c:spPr><a:ln w='38100'><a:solidFill><a:srgbClr val='FF0000'/></a:solidFill>"
+                     "<a:prstDash val='dash'/></a:ln></c:spPr><c:marker><c:symbol val='square'/><c:size "
+                     "val='10'/><c:spPr><a:solidFill><a:srgbClr val='0000FF'/></a:solidFill><a:ln>"
+                     "<a:solidFill><a:srgbClr val='0000FF'/></a:solidFill></a:ln></c:spPr></c:marker><c:cat>");
+    const QImage lines = FirstPage(ChartDocx(line));
+    const std::vector<int> reds = Reaches(lines, Red, false), blues = Reaches(lines, Blue, false);
+    // The dashes leave gaps between the markers; each marker is a square of 8/10 of its size, 11 pixels across.
+    EXPECT_GT(reds.size(), 6u);
+    ASSERT_EQ(blues.size(), 3u);
+    for (const int reach : blues)
+        EXPECT_NEAR(reach, 12, 2);
+    // A column filled from red at its top to blue at its bottom.
+    const QByteArray column =
+        ColumnChart({4}, "", "<c:scaling><c:max val='4'/><c:min val='0'/></c:scaling>")
+            .replace("<a:solidFill><a:srgbClr val='FF0000'/></a:solidFill>",
+                     "<a:gradFill><a:gsLst><a:gs pos='0'><a:srgbClr val='FF0000'/></a:gs><a:gs pos='100000'>"
+                     "<a:srgbClr val='0000FF'/></a:gs></a:gsLst><a:lin ang='5400000' scaled='0'/></a:gradFill>");
+    const QImage page = FirstPage(ChartDocx(column));
+    const std::vector<int> top = Reaches(page, Red, true), bottom = Reaches(page, Blue, true);
+    ASSERT_FALSE(top.empty());
+    ASSERT_FALSE(bottom.empty());
+    int redRow = -1, blueRow = -1;
+    for (int y = 0; y < page.height() && (redRow < 0 || blueRow < 0); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (redRow < 0 && IsNear(page.pixel(x, y), Red))
+                redRow = y;
+            if (blueRow < 0 && IsNear(page.pixel(x, y), Blue))
+                blueRow = y;
+        }
+    EXPECT_LT(redRow + 100, blueRow);
+}
+
+TEST(ChartPicture, DrawsBarsAndPiesOfThreeDimensionsWithTheirDepth) {
+    // Their sides, tops and rims are of the fill's colour darkened, beside the front or below the top.
+    const QByteArray bars =
+        ColumnChart({4}, "", "<c:scaling><c:max val='4'/><c:min val='0'/></c:scaling>", "bar3DChart");
+    const QByteArray pie =
+        ChartPart("<c:pie3DChart><c:varyColors val='0'/>" + Series(0, "Pie", {1, 1}, "FF0000") + "</c:pie3DChart>");
+    for (const QByteArray& part : {bars, pie}) {
+        const QImage page = FirstPage(ChartDocx(part));
+        QRect front, dark;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb pixel = page.pixel(x, y);
+                if (IsNear(pixel, Red))
+                    front |= QRect(x, y, 1, 1);
+                else if (qRed(pixel) > 120 && qRed(pixel) < 220 && qGreen(pixel) < 40 && qBlue(pixel) < 40)
+                    dark |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(front.isEmpty()) << part.left(80).constData();
+        ASSERT_GT(dark.width() * dark.height(), 100) << part.left(80).constData();
+        if (part == bars) {
+            EXPECT_GT(dark.right(), front.right() + 5);
+        } else {
+            EXPECT_GT(dark.bottom(), front.bottom() + 5);
+            // A pie seen aslant is wider than it is high.
+            EXPECT_GT(front.width(), front.height() * 1.4);
+        }
+    }
+}
+
+TEST(ChartPicture, TurnsTheLabelsOfAnAxisAsItsTextSays) {
+    // Long category names, level and then turned up: turned, they reach far lower below the plot.
+    const auto depth = [](const QByteArray& categoryAxis) {
+        QByteArray part = ColumnChart({1, 2}, categoryAxis, "<c:delete val='1'/>");
+        part.replace("<c:v>C1</c:v>", "<c:v>A long first name</c:v>").replace("<c:v>C2</c:v>", "<c:v>Second</c:v>");
+        const QImage page = FirstPage(ChartDocx(part));
+        int lowestRed = 0, lowestInk = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb pixel = page.pixel(x, y);
+                if (IsNear(pixel, Red))
+                    lowestRed = y;
+                else if (qGray(pixel) < 100)
+                    lowestInk = y;
+            }
+        return lowestInk - lowestRed;
+    };
+    const int level = depth(""), turned = depth("<c:txPr><a:bodyPr rot='-5400000'/></c:txPr>");
+    EXPECT_LT(level, 30);
+    EXPECT_GT(turned, level * 3);
+}
+
+namespace {
+
+/// The boxes of the words of the document's print, in points from the page's top left corner.
+std::map<QString, QRectF> PrintedWords(const QByteArray& file) {
+    const std::optional<QByteArray> pdf = WritePdf(*Open(file), {});
+    std::map<QString, QRectF> boxes;
+    if (!pdf)
+        return boxes;
+    const QString text = QString::fromUtf8(RunProgram("pdftotext", {"-bbox", "-", "-"}, *pdf));
+    static const QRegularExpression word(
+        QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]+)<"));
+    for (auto match = word.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        boxes[found.captured(5)] = QRectF(QPointF(found.captured(1).toDouble(), found.captured(2).toDouble()),
+                                          QPointF(found.captured(3).toDouble(), found.captured(4).toDouble()));
+    }
+    return boxes;
+}
+
+} // namespace
+
+TEST(ChartPicture, ShrinksItsTextToFitASmallChart) {
+    // The same chart 3 inches high and 1 inch high: in the small one the title and labels are smaller, and the plot
+    // keeps room between them.
+    QByteArray part = ChartPart("<c:barChart><c:barDir val='col'/>" + Series(0, "Red", {1, 2}, "FF0000") +
+                                    "<c:axId val='1'/><c:axId val='2'/></c:barChart>",
+                                2);
+    part.replace("<c:autoTitleDeleted val='1'/>",
+                 "<c:title><c:tx><c:rich><a:p><a:r><a:t>Sales</a:t></a:r></a:p></c:rich></c:tx></c:title>");
+    const std::map<QString, QRectF> large = PrintedWords(ChartDocx(part)),
+                                    small = PrintedWords(ChartDocx(part, 4572000, 914400));
+    for (const char* word : {"Sales", "C1"}) {
+        const QString text = QString::fromUtf8(word);
+        ASSERT_TRUE(large.contains(text) && small.contains(text)) << word;
+        EXPECT_LT(small.at(text).height(), large.at(text).height() * 0.8) << word;
+    }
+    EXPECT_GT(small.at(QStringLiteral("C1")).top() - small.at(QStringLiteral("Sales")).bottom(), 30);
+}
+
+TEST(ChartPicture, PlacesItsTitleAndLegendWhereTheFileSays) {
+    // A chart of 360 by 216 points at the page's corner; its title at a tenth across and four fifths down, its legend
+    // moved from its place at the right a half of the chart's width to the left.
+    QByteArray part = ChartPart("<c:barChart><c:barDir val='col'/>" + Series(0, "Northern", {1, 2}, "FF0000") +
+                                    "<c:axId val='1'/><c:axId val='2'/></c:barChart>",
+                                2);
+    part.replace("<c:autoTitleDeleted val='1'/>",
+                 "<c:title><c:tx><c:rich><a:p><a:r><a:t>Sales</a:t></a:r></a:p></c:rich></c:tx><c:layout>"
+                 "<c:manualLayout><c:xMode val='edge'/><c:yMode val='edge'/><c:x val='0.1'/><c:y val='0.8'/>"
+                 "</c:manualLayout></c:layout></c:title>");
+    const auto wordsAt = [](const QByteArray& chart) {
+        std::map<QString, QPointF> places;
+        for (const auto& [word, box] : PrintedWords(ChartDocx(chart)))
+            places[word] = box.topLeft();
+        return places;
+    };
+    const QByteArray legend = "</c:plotArea><c:legend><c:legendPos val='r'/>";
+    const std::map<QString, QPointF> automatic =
+        wordsAt(QByteArray(part).replace("</c:plotArea>", legend + "</c:legend>"));
+    const std::map<QString, QPointF> placed = wordsAt(QByteArray(part).replace(
+        "</c:plotArea>", legend + "<c:layout><c:manualLayout><c:x val='-0.5'/><c:y val='0'/></c:manualLayout>"
+                                  "</c:layout></c:legend>"));
+    ASSERT_TRUE(placed.contains(QStringLiteral("Sales")) && placed.contains(QStringLiteral("Northern")) &&
+                automatic.contains(QStringLiteral("Northern")));
+    EXPECT_NEAR(placed.at(QStringLiteral("Sales")).x(), 36, 3);
+    EXPECT_NEAR(placed.at(QStringLiteral("Sales")).y(), 173, 6);
+    EXPECT_NEAR(automatic.at(QStringLiteral("Northern")).x() - placed.at(QStringLiteral("Northern")).x(), 180, 3);
+    EXPECT_NEAR(automatic.at(QStringLiteral("Northern")).y(), placed.at(QStringLiteral("Northern")).y(), 1);
+}
+
+TEST(ChartPicture, DrawsTrendlinesAndErrorBarsThroughItsPoints) {
+    // A scatter chart whose plot is the lower right quarter, 0 to 5 across and 0 to 20 up, its series drawn only by
+    // a red trendline or black error bars: at each value across, the line or bar stands where its fit says.
+    const struct {
+        const char* Kind;
+        std::vector<std::pair<double, double>> Points;
+        QByteArray Fits;
+        std::vector<std::pair<double, std::pair<double, double>>> Expected; ///< Across, and from and to up.
+    } cases[] = {
+        {"linear",
+         {{1, 1}, {2, 3}, {3, 2}, {4, 4}},
+         "<c:trendline><c:trendlineType val='linear'/></c:trendline>",
+         {{1.5, {1.7, 1.7}}, {3.5, {3.3, 3.3}}}},
+        {"exponential",
+         {{1, 2}, {2, 4}, {3, 8}},
+         "<c:trendline><c:trendlineType val='exp'/><c:forward val='1'/></c:trendline>",
+         {{2.5, {5.66, 5.66}}, {3.8, {13.93, 13.93}}}},
+        {"polynomial",
+         {{1, 1}, {2, 4}, {3, 9}, {4, 16}},
+         "<c:trendline><c:trendlineType val='poly'/><c:order val='2'/></c:trendline>",
+         {{1.5, {2.25, 2.25}}, {3.5, {12.25, 12.25}}}},
+        {"moving average",
+         {{1, 1}, {2, 3}, {3, 7}},
+         "<c:trendline><c:trendlineType val='movingAvg'/><c:period val='2'/></c:trendline>",
+         {{2.2, {2.6, 2.6}}, {2.8, {4.4, 4.4}}}},
+        {"error bars",
+         {{1, 4}, {3, 8}},
+         "<c:errBars><c:errDir val='y'/><c:errBarType val='both'/><c:errValType val='percentage'/><c:val "
+         "val='50'/></c:errBars>",
+         {{1, {2, 6}}, {3, {4, 12}}}},
+    };
+    for (const auto& c : cases) {
+        QByteArray across, up;
+        for (size_t i = 0; i < c.Points.size(); ++i) {
+            const QByteArray index = QByteArray::number(i);
+            across += "<c:pt idx='" + index + "'><c:v>" + QByteArray::number(c.Points[i].first) + "</c:v></c:pt>";
+            up += "<c:pt idx='" + index + "'><c:v>" + QByteArray::number(c.Points[i].second) + "</c:v></c:pt>";
+        }
+        const QByteArray count = "<c:ptCount val='" + QByteArray::number(c.Points.size()) + "'/>";
+        const QByteArray line = std::string_view(c.Kind) == "error bars"
+                                    ? "<a:ln w='25400'/>"
+                                    : "<a:ln><a:solidFill><a:srgbClr val='FF0000'/></a:solidFill></a:ln>";
+        QByteArray part = ChartPart(
+            "<c:scatterChart><c:scatterStyle val='lineMarker'/><c:ser><c:idx val='0'/><c:spPr><a:ln><a:noFill/></a:ln>"
+            "</c:spPr><c:marker><c:symbol val='none'/></c:marker>" +
+            QByteArray(c.Fits)
+                .replace("</c:trendline>", "<c:spPr>" + line + "</c:spPr></c:trendline>")
+                .replace("</c:errBars>", "<c:spPr>" + line + "</c:spPr></c:errBars>") +
+            "<c:xVal><c:numLit>" + count + across + "</c:numLit></c:xVal><c:yVal><c:numLit>" + count + up +
+            "</c:numLit></c:yVal></c:ser><c:axId val='1'/><c:axId val='2'/></c:scatterChart><c:valAx><c:axId "
+            "val='1'/><c:scaling><c:max val='5'/><c:min val='0'/></c:scaling><c:axPos val='b'/><c:delete val='1'/>"
+            "</c:valAx><c:valAx><c:axId val='2'/><c:scaling><c:max val='20'/><c:min val='0'/></c:scaling><c:axPos "
+            "val='l'/><c:delete val='1'/></c:valAx>");
+        part.replace("<c:plotArea>", "<c:plotArea><c:layout><c:manualLayout><c:layoutTarget val='inner'/><c:xMode "
+                                     "val='edge'/><c:yMode val='edge'/><c:x val='0.5'/><c:y val='0.5'/><c:w val='0.5'/>"
+                                     "<c:h val='0.5'/></c:manualLayout></c:layout>");
+        const QImage page = FirstPage(ChartDocx(part));
+        const QRgb ink = std::string_view(c.Kind) == "error bars" ? qRgb(0, 0, 0) : Red;
+        for (const auto& [x, span] : c.Expected) {
+            const int column = int(std::lround(250 + x / 5 * 250));
+            int top = page.height(), bottom = -1;
+            for (int y = 0; y < page.height(); ++y)
+                if (IsNear(page.pixel(column, y), ink))
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+            ASSERT_GE(bottom, 0) << c.Kind << " at " << x;
+            EXPECT_NEAR(bottom, 300 - span.first / 20 * 150, 3) << c.Kind << " at " << x;
+            EXPECT_NEAR(top, 300 - span.second / 20 * 150, 3) << c.Kind << " at " << x;
+        }
     }
 }
