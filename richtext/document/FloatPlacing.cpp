@@ -57,6 +57,15 @@ struct TAnchorMove {
     double Drop;
 };
 
+/// Whether two places lie in the same text of a frame: in its body, or in the same cell of a table.
+bool AreInOneText(const QTextDocument& document, int one, int other) {
+    const QTextFrame* frame = document.frameAt(one);
+    if (frame != document.frameAt(other))
+        return false;
+    const auto* table = qobject_cast<const QTextTable*>(frame);
+    return !table || table->cellAt(one) == table->cellAt(other);
+}
+
 /// Whether a floating frame may stand before `block`: a paragraph's first block, which Qt gives its own room.
 bool CanAnchor(const QTextBlock& block) {
     const QTextBlockFormat format = block.blockFormat();
@@ -85,7 +94,8 @@ std::optional<std::pair<QTextBlock, double>> AnchorAt(const QTextFrame& frame, d
             continue;
         const QTextBlock block = it.currentBlock();
         // Qt gives an empty block after a floating frame no room.
-        if (!CanAnchor(block) || block.length() <= 1)
+        if (!CanAnchor(block) || block.length() <= 1 ||
+            !AreInOneText(*frame.document(), block.position(), frame.firstPosition() - 1))
             continue;
         const double blockTop = layout.blockBoundingRect(block).top();
         if (blockTop >= pageBottom || blockTop > top + PageTolerance)
@@ -141,7 +151,7 @@ void MoveAnchor(QTextDocument& document, const TAnchorMove& move, int number) {
     QTextCursor target = move.Before;
     const TBlockFormats targetFormats(target.block());
     const QTextBlock previous = target.block().previous();
-    const bool hasPrevious = previous.isValid() && document.frameAt(previous.position()) == parent;
+    const bool hasPrevious = previous.isValid() && AreInOneText(document, previous.position(), target.position());
     const std::optional<TBlockFormats> previousFormats =
         hasPrevious ? std::optional(TBlockFormats(previous)) : std::nullopt;
     target.insertFragment(box);

@@ -4239,8 +4239,8 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
 
 TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
     // Lines of 11.5 points from 72 down; the box, 144 points wide and 72 high, is anchored in the ninth paragraph,
-    // which may hold nothing else.
-    const auto file = [](int down, bool isAnchorEmpty) {
+    // which may hold nothing else. In the first of two columns, the lines are a word each.
+    const auto file = [](int down, bool isAnchorEmpty, bool isInColumns) {
         QByteArray body;
         for (int i = 0; i < 40; ++i) {
             QByteArray box;
@@ -4252,19 +4252,23 @@ TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
                       "<wp:wrapSquare wrapText='bothSides'/><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
                       "<w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
                       "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
-            const QByteArray text = "<w:r><w:t>Line" + QByteArray::number(i) + " flows beside the box</w:t></w:r>";
+            const QByteArray text = "<w:r><w:t>Line" + QByteArray::number(i) +
+                                    (isInColumns ? "" : " flows beside the box") + "</w:t></w:r>";
             body += "<w:p>" + box + (i == 8 && isAnchorEmpty ? QByteArray() : text) + "</w:p>";
         }
-        return Docx(body + "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
-                           "w:left='1800' w:right='1080' w:header='720' w:footer='720'/></w:sectPr>",
+        return Docx(body +
+                        "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
+                        "w:left='1800' w:right='1080' w:header='720' w:footer='720'/>" +
+                        (isInColumns ? "<w:cols w:num='2' w:space='720'/>" : "") + "</w:sectPr>",
                     {});
     };
     const struct {
         int Down;
         bool IsAnchorEmpty;
-    } cases[] = {{-75, false}, {-30, false}, {120, false}, {150, false}, {-75, true}, {150, true}};
-    for (const auto [down, isAnchorEmpty] : cases) {
-        const QByteArray docx = file(down, isAnchorEmpty);
+        bool IsInColumns = false;
+    } cases[] = {{-75, false}, {-30, false}, {120, false}, {150, false}, {-75, true}, {150, true}, {-75, false, true}};
+    for (const auto [down, isAnchorEmpty, isInColumns] : cases) {
+        const QByteArray docx = file(down, isAnchorEmpty, isInColumns);
         const auto opened = Open(docx);
         for (const auto& [format, printed] :
              {std::pair{"as read", docx}, std::pair{"saved as docx", WriteDocument(*opened, TDocumentFormat::Docx)},
@@ -4306,9 +4310,17 @@ TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
         ASSERT_NE(box, body.end()) << down;
         ASSERT_NE(box + 1, body.end()) << down;
         ASSERT_TRUE((box + 1)->Paragraph()) << down;
-        EXPECT_EQ(StoryText({*(box + 1)}).trimmed(), isAnchorEmpty ? "" : "Line8 flows beside the box") << down;
+        EXPECT_EQ(StoryText({*(box + 1)}).trimmed(), isAnchorEmpty ? ""
+                                                     : isInColumns ? "Line8"
+                                                                   : "Line8 flows beside the box")
+            << down;
         EXPECT_EQ(box->Table()->Place.Offset.y(), down * 20) << down;
-        EXPECT_EQ(std::ranges::count_if(body, [](const TStoryBlock& block) { return block.Paragraph(); }), 40) << down;
+        // As many paragraphs as where the box stays at its anchor.
+        const auto paragraphs = [](const TStory& story) {
+            return std::ranges::count_if(story, [](const TStoryBlock& block) { return block.Paragraph(); });
+        };
+        EXPECT_EQ(paragraphs(body), paragraphs(Open(file(0, isAnchorEmpty, isInColumns))->Model().Body)) << down;
+        EXPECT_GE(paragraphs(body), 40) << down;
     }
 }
 
