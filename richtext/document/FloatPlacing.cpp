@@ -157,20 +157,21 @@ void MoveAnchor(QTextDocument& document, const TAnchorMove& move, int number) {
     target.insertFragment(box);
     targetFormats.SetOn(target.block());
     QTextFrame* placed = document.frameAt(target.block().position() - 1);
-    if (placed && placed != parent) {
-        QTextFrameFormat format = placed->frameFormat();
-        format.setTopMargin(move.Drop);
-        format.setProperty(TextProperty::AnchorMove, number);
-        placed->setFrameFormat(format);
-        // The empty block split off before it joins the paragraph before, or stays bare.
-        QTextCursor split(document.findBlock(placed->firstPosition() - 1));
-        if (previousFormats) {
-            split.deletePreviousChar();
-            previousFormats->SetOn(document.findBlock(placed->firstPosition() - 1));
-        } else {
-            split.setBlockFormat({});
-            split.setBlockCharFormat({});
-        }
+    // Where no frame came of it, the box stays where it stood.
+    if (!placed || placed == parent)
+        return;
+    QTextFrameFormat format = placed->frameFormat();
+    format.setTopMargin(move.Drop);
+    format.setProperty(TextProperty::AnchorMove, number);
+    placed->setFrameFormat(format);
+    // The empty block split off before it joins the paragraph before, or stays bare.
+    QTextCursor split(document.findBlock(placed->firstPosition() - 1));
+    if (previousFormats) {
+        split.deletePreviousChar();
+        previousFormats->SetOn(document.findBlock(placed->firstPosition() - 1));
+    } else {
+        split.setBlockFormat({});
+        split.setBlockCharFormat({});
     }
 
     // Where the frame stood, the paragraph before it ends as before, and its own goes on.
