@@ -83,9 +83,10 @@ QTextBlock OwnParagraph(const QTextFrame& frame) {
 }
 
 /// The paragraph before which a box of `frame` stands whose top is at `top`, in layout units, on the page of
-/// `pageTop` to `pageBottom`, and how far below its top; none where the frame would drop further than `farthest`.
+/// `pageTop` to `pageBottom`, and how far below its top; none where the frame would drop further than `farthest`. An
+/// empty paragraph has its line beside a box only where `leavesRoom` says that lines have room beside it.
 std::optional<std::pair<QTextBlock, double>> AnchorAt(const QTextFrame& frame, double top, double pageTop,
-                                                      double pageBottom, double farthest) {
+                                                      double pageBottom, double farthest, bool leavesRoom) {
     const QAbstractTextDocumentLayout& layout = *frame.document()->documentLayout();
     const QTextBlock own = OwnParagraph(frame);
     std::optional<std::pair<QTextBlock, double>> found;
@@ -93,8 +94,7 @@ std::optional<std::pair<QTextBlock, double>> AnchorAt(const QTextFrame& frame, d
         if (it.currentFrame())
             continue;
         const QTextBlock block = it.currentBlock();
-        // Qt gives an empty block after a floating frame no room.
-        if (!CanAnchor(block) || block.length() <= 1 ||
+        if (!CanAnchor(block) || (block.length() <= 1 && !leavesRoom) ||
             !AreInOneText(*frame.document(), block.position(), frame.firstPosition() - 1))
             continue;
         const double blockTop = layout.blockBoundingRect(block).top();
@@ -151,7 +151,9 @@ void MoveAnchor(QTextDocument& document, const TAnchorMove& move, int number) {
     QTextCursor target = move.Before;
     const TBlockFormats targetFormats(target.block());
     const QTextBlock previous = target.block().previous();
-    const bool hasPrevious = previous.isValid() && AreInOneText(document, previous.position(), target.position());
+    // Qt gives an empty block just before a table no room: an empty paragraph there keeps the bare one after it.
+    const bool hasPrevious =
+        previous.isValid() && previous.length() > 1 && AreInOneText(document, previous.position(), target.position());
     const std::optional<TBlockFormats> previousFormats =
         hasPrevious ? std::optional(TBlockFormats(previous)) : std::nullopt;
     target.insertFragment(box);
@@ -172,6 +174,17 @@ void MoveAnchor(QTextDocument& document, const TAnchorMove& move, int number) {
     } else {
         split.setBlockFormat({});
         split.setBlockCharFormat({});
+    }
+
+    // Qt gives an empty block after a floating frame no room, so an empty paragraph there gets a bare block before it,
+    // as where it was read.
+    if (target.block().length() == 1) {
+        const TBlockFormats empty(target.block());
+        target.insertBlock(empty.Block, empty.Mark);
+        QTextBlockFormat bare;
+        bare.setProperty(TextProperty::AfterFloat, true);
+        QTextCursor(target.block().previous()).setBlockFormat(bare);
+        QTextCursor(target.block().previous()).setBlockCharFormat({});
     }
 
     // Where the frame stood, the paragraph before it ends as before, and its own goes on.
@@ -208,7 +221,8 @@ bool TRichDocument::DropPlacedFloats(bool onPages) {
         layout.blockBoundingRect(own);
         const QRectF bounds = layout.frameBoundingRect(&frame);
         const int width = int(bounds.width() * TwipsPerLayoutUnit);
-        const int farthest = FarthestFloatDrop(width, int(LineRoom(frame, *this) * TwipsPerLayoutUnit));
+        const int lineWidth = int(LineRoom(frame, *this) * TwipsPerLayoutUnit);
+        const int farthest = FarthestFloatDrop(width, lineWidth);
         const int down = box.Place.Offset.y();
         // Those that Qt sets at their anchor.
         if (down >= 0 && down <= farthest)
@@ -220,8 +234,8 @@ bool TRichDocument::DropPlacedFloats(bool onPages) {
             page * layoutPage + SectionSetup(section).Margins.top() / TwipsPerLayoutUnit - BodyShift(page).y();
         const double lowest = page * layoutPage + SectionFoot(section) - height - PageTolerance;
         const double top = std::clamp(bounds.top() + down / TwipsPerLayoutUnit, textTop, std::max(lowest, textTop));
-        const auto anchor =
-            AnchorAt(frame, top, page * layoutPage, (page + 1) * layoutPage, farthest / TwipsPerLayoutUnit);
+        const auto anchor = AnchorAt(frame, top, page * layoutPage, (page + 1) * layoutPage,
+                                     farthest / TwipsPerLayoutUnit, width + TwipsPerInch <= lineWidth);
         if (!anchor)
             return std::nullopt;
         return TAnchorMove{&frame, QTextCursor(anchor->first), anchor->second / LayoutUnitsPerPixel};

@@ -4239,8 +4239,9 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
 
 TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
     // Lines of 11.5 points from 72 down; the box, 144 points wide and 72 high, is anchored in the ninth paragraph,
-    // which may hold nothing else. In the first of two columns, the lines are a word each.
-    const auto file = [](int down, bool isAnchorEmpty, bool isInColumns) {
+    // which may hold nothing else, as may the third to the seventh. In the first of two columns, the lines are a word
+    // each.
+    const auto file = [](int down, bool isAnchorEmpty, bool isInColumns, bool areAboveEmpty) {
         QByteArray body;
         for (int i = 0; i < 40; ++i) {
             QByteArray box;
@@ -4254,7 +4255,8 @@ TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
                       "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
             const QByteArray text = "<w:r><w:t>Line" + QByteArray::number(i) +
                                     (isInColumns ? "" : " flows beside the box") + "</w:t></w:r>";
-            body += "<w:p>" + box + (i == 8 && isAnchorEmpty ? QByteArray() : text) + "</w:p>";
+            const bool isEmpty = (i == 8 && isAnchorEmpty) || (i >= 2 && i <= 6 && areAboveEmpty);
+            body += "<w:p>" + box + (isEmpty ? QByteArray() : text) + "</w:p>";
         }
         return Docx(body +
                         "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
@@ -4266,9 +4268,11 @@ TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
         int Down;
         bool IsAnchorEmpty;
         bool IsInColumns = false;
-    } cases[] = {{-75, false}, {-30, false}, {120, false}, {150, false}, {-75, true}, {150, true}, {-75, false, true}};
-    for (const auto [down, isAnchorEmpty, isInColumns] : cases) {
-        const QByteArray docx = file(down, isAnchorEmpty, isInColumns);
+        bool AreAboveEmpty = false;
+    } cases[] = {{-75, false}, {-30, false}, {120, false},       {150, false},
+                 {-75, true},  {150, true},  {-75, false, true}, {-30, false, false, true}};
+    for (const auto [down, isAnchorEmpty, isInColumns, areAboveEmpty] : cases) {
+        const QByteArray docx = file(down, isAnchorEmpty, isInColumns, areAboveEmpty);
         const auto opened = Open(docx);
         for (const auto& [format, printed] :
              {std::pair{"as read", docx}, std::pair{"saved as docx", WriteDocument(*opened, TDocumentFormat::Docx)},
@@ -4288,7 +4292,7 @@ TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
             // The lines keep their places, and those beside it, and only those, start right of it.
             int beside = 0;
             for (int i = 0; i < 40; ++i) {
-                if (i == 8 && isAnchorEmpty)
+                if ((i == 8 && isAnchorEmpty) || (i >= 2 && i <= 6 && areAboveEmpty))
                     continue;
                 const QPointF line = at(QString("Line%1").arg(i));
                 ASSERT_GE(line.y(), 0) << down << isAnchorEmpty << ' ' << format << ' ' << i;
@@ -4319,7 +4323,8 @@ TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
         const auto paragraphs = [](const TStory& story) {
             return std::ranges::count_if(story, [](const TStoryBlock& block) { return block.Paragraph(); });
         };
-        EXPECT_EQ(paragraphs(body), paragraphs(Open(file(0, isAnchorEmpty, isInColumns))->Model().Body)) << down;
+        EXPECT_EQ(paragraphs(body), paragraphs(Open(file(0, isAnchorEmpty, isInColumns, areAboveEmpty))->Model().Body))
+            << down;
         EXPECT_GE(paragraphs(body), 40) << down;
     }
 }
