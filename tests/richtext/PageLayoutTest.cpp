@@ -1779,8 +1779,22 @@ TEST(PageLayout, PrintsAWatermarkPaleAndTurnedAcrossTheMiddleOfThePage) {
 }
 
 TEST(PageLayout, DrawsWordArtWarpedToFillItsShapeAndKeepsItsWarpWhenSaved) {
-    // WordArt 4 inches wide and 1.5 high, an inch from the page's left edge and two from its top.
-    const auto file = [](const char* warp) {
+    // WordArt 4 inches wide and 1.5 high, an inch from the page's left edge and two from its top; VML's names the
+    // binary formats' shape type.
+    const auto vml = [](int shapeType) {
+        return Docx("<w:p><w:r><w:pict><v:shape type='#_x0000_t" + QByteArray::number(shapeType) +
+                        "' style='position:absolute;margin-left:72pt;margin-top:144pt;width:288pt;height:108pt;"
+                        "z-index:1;mso-position-horizontal-relative:page;mso-position-vertical-relative:page' "
+                        "fillcolor='#1F3864' stroked='f'><v:textpath style='font-family:&quot;Arial&quot;;"
+                        "font-weight:bold' string='MMMMMMMM'/></v:shape></w:pict></w:r><w:r><w:t>Body</w:t></w:r>"
+                        "</w:p>",
+                    {});
+    };
+    const auto file = [&](const char* warp) {
+        if (std::string_view(warp) == "textArchUp in VML")
+            return vml(144);
+        if (std::string_view(warp) == "textWave1 in VML")
+            return vml(156);
         return Docx("<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>"
                     "914400</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>1828800"
                     "</wp:posOffset></wp:positionV><wp:extent cx='3657600' cy='1371600'/><wp:wrapNone/><a:graphic>"
@@ -1841,6 +1855,13 @@ TEST(PageLayout, DrawsWordArtWarpedToFillItsShapeAndKeepsItsWarpWhenSaved) {
         {"textWave1", [](const TProfile& p) { return p.Top[2] < p.Top[8] - 0.12 && p.Bottom[2] < p.Bottom[8] - 0.12; }},
         {"textInflate", [](const TProfile& p) { return p.Top[5] < p.Top[1] - 0.1 && p.Bottom[5] > p.Bottom[1] + 0.1; }},
         {"textSlantUp", [](const TProfile& p) { return p.Top[9] < p.Top[1] - 0.2 && p.Bottom[9] < p.Bottom[1] - 0.2; }},
+        {"textArchUp in VML",
+         [](const TProfile& p) {
+             return p.Top[5] < 0.05 && p.Bottom[5] < 0.3 && p.Top[1] > 0.12 && p.Top[9] > 0.12 && p.Bottom[1] > 0.4 &&
+                    p.Bottom[9] > 0.4;
+         }},
+        {"textWave1 in VML",
+         [](const TProfile& p) { return p.Top[2] < p.Top[8] - 0.12 && p.Bottom[2] < p.Bottom[8] - 0.12; }},
     };
     for (const auto& c : cases) {
         const QByteArray docx = file(c.Warp);
@@ -1849,7 +1870,9 @@ TEST(PageLayout, DrawsWordArtWarpedToFillItsShapeAndKeepsItsWarpWhenSaved) {
         TZipReader zip(AsBytes(saved));
         const QString xml = QString::fromUtf8(zip.Read("word/document.xml"));
         if (std::string_view(c.Warp) != "textPlain") {
-            EXPECT_TRUE(xml.contains(QStringLiteral("<a:prstTxWarp prst=\"%1\">").arg(c.Warp))) << c.Warp;
+            EXPECT_TRUE(
+                xml.contains(QStringLiteral("<a:prstTxWarp prst=\"%1\">").arg(QString(c.Warp).section(' ', 0, 0))))
+                << c.Warp;
         }
         EXPECT_TRUE(xml.contains("MMMMMMMM")) << c.Warp;
         for (const auto& [format, document] :
