@@ -57,6 +57,15 @@ struct TAnchorMove {
     double Drop;
 };
 
+/// Whether two places lie in the same text of a frame: in its body, or in the same cell of a table.
+bool AreInOneText(const QTextDocument& document, int one, int other) {
+    const QTextFrame* frame = document.frameAt(one);
+    if (frame != document.frameAt(other))
+        return false;
+    const auto* table = qobject_cast<const QTextTable*>(frame);
+    return !table || table->cellAt(one) == table->cellAt(other);
+}
+
 /// Whether a floating frame may stand before `block`: a paragraph's first block, which Qt gives its own room.
 bool CanAnchor(const QTextBlock& block) {
     const QTextBlockFormat format = block.blockFormat();
@@ -74,9 +83,10 @@ QTextBlock OwnParagraph(const QTextFrame& frame) {
 }
 
 /// The paragraph before which a box of `frame` stands whose top is at `top`, in layout units, on the page of
-/// `pageTop` to `pageBottom`, and how far below its top; none where the frame would drop further than `farthest`.
+/// `pageTop` to `pageBottom`, and how far below its top; none where the frame would drop further than `farthest`. An
+/// empty paragraph has its line beside a box only where `leavesRoom` says that lines have room beside it.
 std::optional<std::pair<QTextBlock, double>> AnchorAt(const QTextFrame& frame, double top, double pageTop,
-                                                      double pageBottom, double farthest) {
+                                                      double pageBottom, double farthest, bool leavesRoom) {
     const QAbstractTextDocumentLayout& layout = *frame.document()->documentLayout();
     const QTextBlock own = OwnParagraph(frame);
     std::optional<std::pair<QTextBlock, double>> found;
@@ -84,8 +94,8 @@ std::optional<std::pair<QTextBlock, double>> AnchorAt(const QTextFrame& frame, d
         if (it.currentFrame())
             continue;
         const QTextBlock block = it.currentBlock();
-        // Qt gives an empty block after a floating frame no room.
-        if (!CanAnchor(block) || block.length() <= 1)
+        if (!CanAnchor(block) || (block.length() <= 1 && !leavesRoom) ||
+            !AreInOneText(*frame.document(), block.position(), frame.firstPosition() - 1))
             continue;
         const double blockTop = layout.blockBoundingRect(block).top();
         if (blockTop >= pageBottom || blockTop > top + PageTolerance)
@@ -141,26 +151,40 @@ void MoveAnchor(QTextDocument& document, const TAnchorMove& move, int number) {
     QTextCursor target = move.Before;
     const TBlockFormats targetFormats(target.block());
     const QTextBlock previous = target.block().previous();
-    const bool hasPrevious = previous.isValid() && document.frameAt(previous.position()) == parent;
+    // Qt gives an empty block just before a table no room: an empty paragraph there keeps the bare one after it.
+    const bool hasPrevious =
+        previous.isValid() && previous.length() > 1 && AreInOneText(document, previous.position(), target.position());
     const std::optional<TBlockFormats> previousFormats =
         hasPrevious ? std::optional(TBlockFormats(previous)) : std::nullopt;
     target.insertFragment(box);
     targetFormats.SetOn(target.block());
     QTextFrame* placed = document.frameAt(target.block().position() - 1);
-    if (placed && placed != parent) {
-        QTextFrameFormat format = placed->frameFormat();
-        format.setTopMargin(move.Drop);
-        format.setProperty(TextProperty::AnchorMove, number);
-        placed->setFrameFormat(format);
-        // The empty block split off before it joins the paragraph before, or stays bare.
-        QTextCursor split(document.findBlock(placed->firstPosition() - 1));
-        if (previousFormats) {
-            split.deletePreviousChar();
-            previousFormats->SetOn(document.findBlock(placed->firstPosition() - 1));
-        } else {
-            split.setBlockFormat({});
-            split.setBlockCharFormat({});
-        }
+    // Where no frame came of it, the box stays where it stood.
+    if (!placed || placed == parent)
+        return;
+    QTextFrameFormat format = placed->frameFormat();
+    format.setTopMargin(move.Drop);
+    format.setProperty(TextProperty::AnchorMove, number);
+    placed->setFrameFormat(format);
+    // The empty block split off before it joins the paragraph before, or stays bare.
+    QTextCursor split(document.findBlock(placed->firstPosition() - 1));
+    if (previousFormats) {
+        split.deletePreviousChar();
+        previousFormats->SetOn(document.findBlock(placed->firstPosition() - 1));
+    } else {
+        split.setBlockFormat({});
+        split.setBlockCharFormat({});
+    }
+
+    // Qt gives an empty block after a floating frame no room, so an empty paragraph there gets a bare block before it,
+    // as where it was read.
+    if (target.block().length() == 1) {
+        const TBlockFormats empty(target.block());
+        target.insertBlock(empty.Block, empty.Mark);
+        QTextBlockFormat bare;
+        bare.setProperty(TextProperty::AfterFloat, true);
+        QTextCursor(target.block().previous()).setBlockFormat(bare);
+        QTextCursor(target.block().previous()).setBlockCharFormat({});
     }
 
     // Where the frame stood, the paragraph before it ends as before, and its own goes on.
@@ -197,7 +221,8 @@ bool TRichDocument::DropPlacedFloats(bool onPages) {
         layout.blockBoundingRect(own);
         const QRectF bounds = layout.frameBoundingRect(&frame);
         const int width = int(bounds.width() * TwipsPerLayoutUnit);
-        const int farthest = FarthestFloatDrop(width, int(LineRoom(frame, *this) * TwipsPerLayoutUnit));
+        const int lineWidth = int(LineRoom(frame, *this) * TwipsPerLayoutUnit);
+        const int farthest = FarthestFloatDrop(width, lineWidth);
         const int down = box.Place.Offset.y();
         // Those that Qt sets at their anchor.
         if (down >= 0 && down <= farthest)
@@ -209,8 +234,8 @@ bool TRichDocument::DropPlacedFloats(bool onPages) {
             page * layoutPage + SectionSetup(section).Margins.top() / TwipsPerLayoutUnit - BodyShift(page).y();
         const double lowest = page * layoutPage + SectionFoot(section) - height - PageTolerance;
         const double top = std::clamp(bounds.top() + down / TwipsPerLayoutUnit, textTop, std::max(lowest, textTop));
-        const auto anchor =
-            AnchorAt(frame, top, page * layoutPage, (page + 1) * layoutPage, farthest / TwipsPerLayoutUnit);
+        const auto anchor = AnchorAt(frame, top, page * layoutPage, (page + 1) * layoutPage,
+                                     farthest / TwipsPerLayoutUnit, width + TwipsPerInch <= lineWidth);
         if (!anchor)
             return std::nullopt;
         return TAnchorMove{&frame, QTextCursor(anchor->first), anchor->second / LayoutUnitsPerPixel};

@@ -736,6 +736,12 @@ TVmlDrawing VmlDrawingOf(const TDocXMLItem& shape, int textWidth, bool drawsText
             look = art;
             look.Bold = StyleSetting(text, u"font-weight") == u"bold";
             look.Italic = StyleSetting(text, u"font-style") == u"italic";
+            // The shape type, which Word names in the identity of the shape's type, says how the text warps.
+            const std::string_view type = TextOf(shape, "type");
+            constexpr std::string_view Prefix = "#_x0000_t";
+            const double number = type.starts_with(Prefix) ? DoubleOf(type.substr(Prefix.size()), -1)
+                                                           : DoubleOf(TextOf(shape, "spt"), -1);
+            look.Warp = TextWarpOfShapeType(int(number)).value_or(TTextWarp::Plain);
             pieces = {{art.Path}};
         }
         AddPieces(std::move(pieces), VmlPlaced(shape, box), look, result.Drawing);

@@ -1886,8 +1886,22 @@ TEST(PageLayout, PrintsAWatermarkPaleAndTurnedAcrossTheMiddleOfThePage) {
 }
 
 TEST(PageLayout, DrawsWordArtWarpedToFillItsShapeAndKeepsItsWarpWhenSaved) {
-    // WordArt 4 inches wide and 1.5 high, an inch from the page's left edge and two from its top.
-    const auto file = [](const char* warp) {
+    // WordArt 4 inches wide and 1.5 high, an inch from the page's left edge and two from its top; VML's names the
+    // binary formats' shape type.
+    const auto vml = [](int shapeType) {
+        return Docx("<w:p><w:r><w:pict><v:shape type='#_x0000_t" + QByteArray::number(shapeType) +
+                        "' style='position:absolute;margin-left:72pt;margin-top:144pt;width:288pt;height:108pt;"
+                        "z-index:1;mso-position-horizontal-relative:page;mso-position-vertical-relative:page' "
+                        "fillcolor='#1F3864' stroked='f'><v:textpath style='font-family:&quot;Arial&quot;;"
+                        "font-weight:bold' string='MMMMMMMM'/></v:shape></w:pict></w:r><w:r><w:t>Body</w:t></w:r>"
+                        "</w:p>",
+                    {});
+    };
+    const auto file = [&](const char* warp) {
+        if (std::string_view(warp) == "textArchUp in VML")
+            return vml(144);
+        if (std::string_view(warp) == "textWave1 in VML")
+            return vml(156);
         return Docx("<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>"
                     "914400</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>1828800"
                     "</wp:posOffset></wp:positionV><wp:extent cx='3657600' cy='1371600'/><wp:wrapNone/><a:graphic>"
@@ -1948,6 +1962,13 @@ TEST(PageLayout, DrawsWordArtWarpedToFillItsShapeAndKeepsItsWarpWhenSaved) {
         {"textWave1", [](const TProfile& p) { return p.Top[2] < p.Top[8] - 0.12 && p.Bottom[2] < p.Bottom[8] - 0.12; }},
         {"textInflate", [](const TProfile& p) { return p.Top[5] < p.Top[1] - 0.1 && p.Bottom[5] > p.Bottom[1] + 0.1; }},
         {"textSlantUp", [](const TProfile& p) { return p.Top[9] < p.Top[1] - 0.2 && p.Bottom[9] < p.Bottom[1] - 0.2; }},
+        {"textArchUp in VML",
+         [](const TProfile& p) {
+             return p.Top[5] < 0.05 && p.Bottom[5] < 0.3 && p.Top[1] > 0.12 && p.Top[9] > 0.12 && p.Bottom[1] > 0.4 &&
+                    p.Bottom[9] > 0.4;
+         }},
+        {"textWave1 in VML",
+         [](const TProfile& p) { return p.Top[2] < p.Top[8] - 0.12 && p.Bottom[2] < p.Bottom[8] - 0.12; }},
     };
     for (const auto& c : cases) {
         const QByteArray docx = file(c.Warp);
@@ -1956,7 +1977,9 @@ TEST(PageLayout, DrawsWordArtWarpedToFillItsShapeAndKeepsItsWarpWhenSaved) {
         TZipReader zip(AsBytes(saved));
         const QString xml = QString::fromUtf8(zip.Read("word/document.xml"));
         if (std::string_view(c.Warp) != "textPlain") {
-            EXPECT_TRUE(xml.contains(QStringLiteral("<a:prstTxWarp prst=\"%1\">").arg(c.Warp))) << c.Warp;
+            EXPECT_TRUE(
+                xml.contains(QStringLiteral("<a:prstTxWarp prst=\"%1\">").arg(QString(c.Warp).section(' ', 0, 0))))
+                << c.Warp;
         }
         EXPECT_TRUE(xml.contains("MMMMMMMM")) << c.Warp;
         for (const auto& [format, document] :
@@ -4439,8 +4462,9 @@ TEST(PageLayout, SetsFloatingBoxesAndTablesWhereTheirPlaceSaysAndKeepsTheirDista
 
 TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
     // Lines of 11.5 points from 72 down; the box, 144 points wide and 72 high, is anchored in the ninth paragraph,
-    // which may hold nothing else.
-    const auto file = [](int down, bool isAnchorEmpty) {
+    // which may hold nothing else, as may the third to the seventh. In the first of two columns, the lines are a word
+    // each.
+    const auto file = [](int down, bool isAnchorEmpty, bool isInColumns, bool areAboveEmpty) {
         QByteArray body;
         for (int i = 0; i < 40; ++i) {
             QByteArray box;
@@ -4452,19 +4476,26 @@ TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
                       "<wp:wrapSquare wrapText='bothSides'/><a:graphic><a:graphicData><wps:wsp><wps:txbx>"
                       "<w:txbxContent><w:p><w:r><w:t>Boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
                       "</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
-            const QByteArray text = "<w:r><w:t>Line" + QByteArray::number(i) + " flows beside the box</w:t></w:r>";
-            body += "<w:p>" + box + (i == 8 && isAnchorEmpty ? QByteArray() : text) + "</w:p>";
+            const QByteArray text = "<w:r><w:t>Line" + QByteArray::number(i) +
+                                    (isInColumns ? "" : " flows beside the box") + "</w:t></w:r>";
+            const bool isEmpty = (i == 8 && isAnchorEmpty) || (i >= 2 && i <= 6 && areAboveEmpty);
+            body += "<w:p>" + box + (isEmpty ? QByteArray() : text) + "</w:p>";
         }
-        return Docx(body + "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
-                           "w:left='1800' w:right='1080' w:header='720' w:footer='720'/></w:sectPr>",
+        return Docx(body +
+                        "<w:sectPr><w:pgSz w:w='12240' w:h='15840'/><w:pgMar w:top='1440' w:bottom='1440' "
+                        "w:left='1800' w:right='1080' w:header='720' w:footer='720'/>" +
+                        (isInColumns ? "<w:cols w:num='2' w:space='720'/>" : "") + "</w:sectPr>",
                     {});
     };
     const struct {
         int Down;
         bool IsAnchorEmpty;
-    } cases[] = {{-75, false}, {-30, false}, {120, false}, {150, false}, {-75, true}, {150, true}};
-    for (const auto [down, isAnchorEmpty] : cases) {
-        const QByteArray docx = file(down, isAnchorEmpty);
+        bool IsInColumns = false;
+        bool AreAboveEmpty = false;
+    } cases[] = {{-75, false}, {-30, false}, {120, false},       {150, false},
+                 {-75, true},  {150, true},  {-75, false, true}, {-30, false, false, true}};
+    for (const auto [down, isAnchorEmpty, isInColumns, areAboveEmpty] : cases) {
+        const QByteArray docx = file(down, isAnchorEmpty, isInColumns, areAboveEmpty);
         const auto opened = Open(docx);
         for (const auto& [format, printed] :
              {std::pair{"as read", docx}, std::pair{"saved as docx", WriteDocument(*opened, TDocumentFormat::Docx)},
@@ -4484,7 +4515,7 @@ TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
             // The lines keep their places, and those beside it, and only those, start right of it.
             int beside = 0;
             for (int i = 0; i < 40; ++i) {
-                if (i == 8 && isAnchorEmpty)
+                if ((i == 8 && isAnchorEmpty) || (i >= 2 && i <= 6 && areAboveEmpty))
                     continue;
                 const QPointF line = at(QString("Line%1").arg(i));
                 ASSERT_GE(line.y(), 0) << down << isAnchorEmpty << ' ' << format << ' ' << i;
@@ -4506,9 +4537,18 @@ TEST(PageLayout, SetsABoxPlacedFromItsParagraphAboveItOrFarBelowItAtItsPlace) {
         ASSERT_NE(box, body.end()) << down;
         ASSERT_NE(box + 1, body.end()) << down;
         ASSERT_TRUE((box + 1)->Paragraph()) << down;
-        EXPECT_EQ(StoryText({*(box + 1)}).trimmed(), isAnchorEmpty ? "" : "Line8 flows beside the box") << down;
+        EXPECT_EQ(StoryText({*(box + 1)}).trimmed(), isAnchorEmpty ? ""
+                                                     : isInColumns ? "Line8"
+                                                                   : "Line8 flows beside the box")
+            << down;
         EXPECT_EQ(box->Table()->Place.Offset.y(), down * 20) << down;
-        EXPECT_EQ(std::ranges::count_if(body, [](const TStoryBlock& block) { return block.Paragraph(); }), 40) << down;
+        // As many paragraphs as where the box stays at its anchor.
+        const auto paragraphs = [](const TStory& story) {
+            return std::ranges::count_if(story, [](const TStoryBlock& block) { return block.Paragraph(); });
+        };
+        EXPECT_EQ(paragraphs(body), paragraphs(Open(file(0, isAnchorEmpty, isInColumns, areAboveEmpty))->Model().Body))
+            << down;
+        EXPECT_GE(paragraphs(body), 40) << down;
     }
 }
 
