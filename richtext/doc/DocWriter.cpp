@@ -414,8 +414,9 @@ private:
             descriptions.I32(1).I32(0).U16(0).U32(0).U32(firstShape + index).U32(0);
             breaks.U16(textBoxCount - 1).U16(0).U16(0);
             WriteStory(cell.Content, 0);
-            const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
-            shape.Outline = isOutlined ? cell.Borders[TopSide] : TStoryBorder();
+            const TBoxLook look = BoxLookOf(*box);
+            shape.Fill = look.Fill;
+            shape.Outline = look.Outline;
         }
         if (textBoxCount > 0) {
             starts.U32(FText.size() - FStoryStart);

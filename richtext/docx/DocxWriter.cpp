@@ -991,15 +991,15 @@ private:
         const QByteArray content = Story(cell.Content);
         FIsInBox = isInBox;
         const QByteArray inset = QByteArray::number(qint64(box.CellPadding) * EmuPerTwip);
-        const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
-        const QByteArray outline =
-            isOutlined ? "<a:ln w=\"" + QByteArray::number(qint64(cell.Borders[TopSide].Width) * EmuPerTwip) +
-                             "\"><a:solidFill><a:srgbClr val=\"" +
-                             (cell.Borders[TopSide].Color.isValid() ? Hex(cell.Borders[TopSide].Color) : "000000") +
-                             "\"/></a:solidFill></a:ln>"
-                       : "<a:ln><a:noFill/></a:ln>";
-        const QByteArray fill = cell.Background.isValid()
-                                    ? "<a:solidFill><a:srgbClr val=\"" + Hex(cell.Background) + "\"/></a:solidFill>"
+        const TBoxLook look = BoxLookOf(box);
+        const QByteArray outline = look.Outline.Width > 0
+                                       ? "<a:ln w=\"" + QByteArray::number(qint64(look.Outline.Width) * EmuPerTwip) +
+                                             "\"><a:solidFill><a:srgbClr val=\"" +
+                                             (look.Outline.Color.isValid() ? Hex(look.Outline.Color) : "000000") +
+                                             "\"/></a:solidFill></a:ln>"
+                                       : "<a:ln><a:noFill/></a:ln>";
+        const QByteArray fill = look.Fill.isValid()
+                                    ? "<a:solidFill><a:srgbClr val=\"" + Hex(look.Fill) + "\"/></a:solidFill>"
                                     : "<a:noFill/>";
         const QByteArray flow = cell.Flow == TTextFlow::Downward ? " vert=\"vert\""
                                 : cell.Flow == TTextFlow::Upward ? " vert=\"vert270\""

@@ -641,6 +641,14 @@ std::optional<TStoryTable> PictureBox(std::shared_ptr<const TStoryPicture> pictu
 /// drawing's first fill across its frame instead.
 void SetBackdrop(TStoryTable& box, TShapeDrawing drawing);
 
+/// How a text box is filled and outlined, as the formats keep a text box's shape: its cell's background and edges, or
+/// where it has neither, those of the one shape drawn behind its text. Invalid and of no width for none.
+struct TBoxLook {
+    QColor Fill;
+    TStoryBorder Outline;
+};
+TBoxLook BoxLookOf(const TStoryTable& box);
+
 /// Puts paragraphs that have a frame into boxes at the frame's place. One of a header or a footer lies over the text,
 /// taking no room; in the body, one of a width that the text wraps around floats at the side where it lies, on a page
 /// whose text is `textWidth` wide from `leftMargin`.
