@@ -386,7 +386,8 @@ private:
             return ReadDrawingGroup(item, context, open, style, size);
         if (name == "wsp" && FDrawing && !HasText(item))
             return AddDrawingMLShape(item, FDrawingTransform, FStyles.ThemeColors(), *FDrawing);
-        if ((IsVmlDrawnShape(item) || name == "group") && parent != "group")
+        // A DrawingML custom geometry's text rectangle (`a:rect`) is no VML rectangle.
+        if ((IsVmlDrawnShape(item) || name == "group") && parent != "group" && parent != "custGeom")
             return ReadVmlDrawing(item, context, open, style);
         const TDocXMLItem& extent =
             (name == "pic" || name == "wsp") && size.isEmpty() ? item["spPr"]["xfrm"]["ext"] : item["extent"];

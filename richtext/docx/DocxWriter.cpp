@@ -1006,10 +1006,48 @@ private:
                                                                  : "";
         return "<a:graphic><a:graphicData uri=\"" + ShapeSchema +
                "\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
-               Extent(size) + "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>" + fill + outline +
+               Extent(size) + "</a:xfrm>" + Geometry(look, box.Backdrop.get()) + fill + outline +
                "</wps:spPr><wps:txbx><w:txbxContent>" + content + "</w:txbxContent></wps:txbx><wps:bodyPr" + flow +
                " wrap=\"square\" lIns=\"" + inset + "\" tIns=\"0\" rIns=\"" + inset +
                "\" bIns=\"0\" anchor=\"t\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>";
+    }
+
+    /// The outline of a text box's shape: a rectangle, or the path of the shape of `look`, from `drawing`.
+    static QByteArray Geometry(const TBoxLook& look, const TShapeDrawing* drawing) {
+        if (!look.Shape || !drawing)
+            return "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>";
+        const QPainterPath& path = look.Shape->Path;
+        const auto point = [&](int index) {
+            const QPainterPath::Element& at = path.elementAt(index);
+            return "<a:pt x=\"" + QByteArray::number(qint64(std::lround(at.x))) + "\" y=\"" +
+                   QByteArray::number(qint64(std::lround(at.y))) + "\"/>";
+        };
+        QByteArray steps;
+        int start = -1;
+        const auto close = [&](int last) {
+            if (start >= 0 && QPointF(path.elementAt(last)) == QPointF(path.elementAt(start)))
+                steps += "<a:close/>";
+        };
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element& element = path.elementAt(i);
+            if (element.isMoveTo()) {
+                if (i > 0)
+                    close(i - 1);
+                start = i;
+                steps += "<a:moveTo>" + point(i) + "</a:moveTo>";
+            } else if (element.isLineTo()) {
+                steps += "<a:lnTo>" + point(i) + "</a:lnTo>";
+            } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
+                steps += "<a:cubicBezTo>" + point(i) + point(i + 1) + point(i + 2) + "</a:cubicBezTo>";
+                i += 2;
+            }
+        }
+        close(path.elementCount() - 1);
+        const QSize size = drawing->Size.toSize().expandedTo({1, 1});
+        return "<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/>"
+               "<a:pathLst><a:path w=\"" +
+               QByteArray::number(size.width()) + "\" h=\"" + QByteArray::number(size.height()) + "\">" + steps +
+               "</a:path></a:pathLst></a:custGeom>";
     }
 
     /// A box in the line of the text, as an inline shape: a run for the end of the paragraph before it.

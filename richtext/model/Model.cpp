@@ -474,11 +474,10 @@ TBoxLook BoxLookOf(const TStoryTable& box) {
         look.Outline = cell.Borders[TopSide];
     if (look.Fill.isValid() || look.Outline.Width > 0 || !box.Backdrop || box.Backdrop->Shapes.size() != 1)
         return look;
-    // Only a rectangle keeps its look so; a shape of another outline would become one.
     const TDrawnShape& shape = box.Backdrop->Shapes[0];
     const QRectF bounds = shape.Path.boundingRect();
     if (bounds.width() < 2 || bounds.height() < 2 || !shape.Path.contains(bounds.adjusted(1, 1, -1, -1)))
-        return look;
+        look.Shape = &shape;
     look.Fill = shape.Fill;
     if (shape.Line.isValid())
         look.Outline = {std::clamp(int(std::lround(shape.LineWidth)), 1, MaxLength), shape.Line};

@@ -101,6 +101,7 @@ template <class T> struct TLookChange {
 struct TStoryTable;
 struct TStoryRow;
 struct TShapeDrawing;
+struct TDrawnShape;
 struct TStoryCell;
 
 /// A tracked change of the properties of a table, a row or a cell: who made it and when, and the properties before
@@ -646,6 +647,8 @@ void SetBackdrop(TStoryTable& box, TShapeDrawing drawing);
 struct TBoxLook {
     QColor Fill;
     TStoryBorder Outline;
+    /// That shape where its outline is no rectangle, which a format that keeps a shape's path may keep; null otherwise.
+    const TDrawnShape* Shape = nullptr;
 };
 TBoxLook BoxLookOf(const TStoryTable& box);
 

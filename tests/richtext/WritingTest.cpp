@@ -327,27 +327,44 @@ TEST(SavedFiles, KeepATextBoxInTheLineAsATextBox) {
 }
 
 TEST(SavedFiles, KeepTheFillAndOutlineOfATextBoxOverTheText) {
-    // A box over the text, filled and outlined a point wide.
-    const auto document = Open(DocxFile(
-        "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>914400"
-        "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>914400</wp:posOffset>"
-        "</wp:positionV><wp:extent cx='1828800' cy='914400'/><wp:wrapNone/><a:graphic><a:graphicData><wps:wsp>"
-        "<wps:spPr><a:xfrm><a:ext cx='1828800' cy='914400'/></a:xfrm><a:prstGeom prst='rect'/><a:solidFill>"
-        "<a:srgbClr val='CCDDEE'/></a:solidFill><a:ln w='12700'><a:solidFill><a:srgbClr val='112233'/></a:solidFill>"
-        "</a:ln></wps:spPr><wps:txbx><w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p></w:txbxContent>"
-        "</wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>",
-        {}, {}));
+    // A box over the text, filled and outlined a point wide: a rectangle, and a hexagon, whose outline DOCX keeps as a
+    // path and the binary formats as a rectangle.
+    const auto boxOf = [](const char* geometry) {
+        return DocxFile(
+            "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>914400"
+            "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>914400</wp:posOffset>"
+            "</wp:positionV><wp:extent cx='1828800' cy='914400'/><wp:wrapNone/><a:graphic><a:graphicData><wps:wsp>"
+            "<wps:spPr><a:xfrm><a:ext cx='1828800' cy='914400'/></a:xfrm><a:prstGeom prst='" +
+                QByteArray(geometry) +
+                "'/><a:solidFill><a:srgbClr val='CCDDEE'/></a:solidFill><a:ln w='12700'><a:solidFill><a:srgbClr "
+                "val='112233'/></a:solidFill></a:ln></wps:spPr><wps:txbx><w:txbxContent><w:p><w:r><w:t>boxed</w:t>"
+                "</w:r></w:p></w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>"
+                "</w:r></w:p>",
+            {}, {});
+    };
     const auto lookOf = [](const TDocumentModel& model) {
         for (const TStoryBlock& block : model.Body)
             if (const TStoryTable* box = block.Table()) {
                 const TBoxLook look = BoxLookOf(*box);
-                return QString("%1 %2 %3").arg(look.Fill.name(), look.Outline.Color.name()).arg(look.Outline.Width);
+                // Whether a corner of its frame lies outside its outline, and how it lies among the text.
+                const bool isCut = look.Shape && !look.Shape->Path.contains(QPointF(20, 20));
+                return QString("%1 %2 %3 cut %4 float %5")
+                    .arg(look.Fill.name(), look.Outline.Color.name())
+                    .arg(look.Outline.Width)
+                    .arg(isCut)
+                    .arg(int(box->Float));
             }
         return QString();
     };
-    ASSERT_EQ(lookOf(document->Model()), "#ccddee #112233 20");
-    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf})
-        EXPECT_EQ(lookOf(Open(WriteDocument(*document, format))->Model()), "#ccddee #112233 20") << int(format);
+    for (const char* geometry : {"rect", "hexagon"}) {
+        const auto document = Open(boxOf(geometry));
+        const QString look = lookOf(document->Model());
+        ASSERT_EQ(look, QString("#ccddee #112233 20 cut %1 float 3").arg(geometry == std::string_view("hexagon")));
+        EXPECT_EQ(lookOf(Open(WriteDocument(*document, TDocumentFormat::Docx))->Model()), look) << geometry;
+        for (const TDocumentFormat format : {TDocumentFormat::Doc, TDocumentFormat::Rtf})
+            EXPECT_EQ(lookOf(Open(WriteDocument(*document, format))->Model()), "#ccddee #112233 20 cut 0 float 3")
+                << geometry << " " << int(format);
+    }
 }
 
 TEST(SavedFiles, KeepTheSections) {
