@@ -432,8 +432,12 @@ private:
         if (name == "txbxContent") {
             const int inner = size.width() > 0 ? size.width() : context.Width;
             const TMarkState outerMarks = std::exchange(FMarks, {});
+            // The boxes in the box's text have places, flows and chains of their own.
+            const TBoxPlacing placing = FBoxPlacing;
+            const TTextFlow flow = FBoxFlow;
+            const int boxChain = FBoxChain;
             TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin});
-            FMarks = outerMarks;
+            std::tie(FMarks, FBoxPlacing, FBoxFlow, FBoxChain) = std::tuple(outerMarks, placing, flow, boxChain);
             const int chain = std::exchange(FBoxChain, 0);
             TShapeDrawing backdrop = FBoxShape ? BoxDrawing(*FBoxShape, size, context.Width) : TShapeDrawing();
             // A shape's own text colour is for its fill, and would be lost on the page without it.
