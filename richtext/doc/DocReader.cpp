@@ -132,14 +132,19 @@ public:
 
     /// A comment marks its range as a bookmark does. One that marks none stands before the text after its reference,
     /// which is where it was made; the replies to a comment have their references after its reference.
+    /// Comments belong to the main text alone: a range that reached into a comment's own text would hold the comment
+    /// in itself.
     void AddCommentRanges(const std::vector<TDocComment>& comments) {
+        const uint32_t mainEnd = FText.StoryEnd(TWordStory::Main);
         for (const TDocComment& comment : comments) {
+            if (comment.Reference >= mainEnd)
+                continue;
             uint32_t after = comment.Reference + 1;
             while (after < uint32_t(FCharacters.size()) && FCharacters[after] == AnnotationReference)
                 ++after;
-            const auto [from, to] = comment.Range && comment.Range->second > comment.Range->first
-                                        ? *comment.Range
-                                        : std::pair(after, after);
+            const bool hasRange = comment.Range && comment.Range->second > comment.Range->first &&
+                                  comment.Range->second <= mainEnd;
+            const auto [from, to] = hasRange ? *comment.Range : std::pair(after, after);
             FBookmarks.push_back({std::make_shared<const TTextMark>(
                                       TTextMark{TTextMark::TKind::Comment, {}, from == to, comment.Comment, {}}),
                                   from, to});

@@ -485,8 +485,9 @@ private:
             // the text may be empty.
             WriteStory(cell.Content, 0);
             WriteParagraph({}, 0, false);
-            const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
-            shape.Outline = isOutlined ? cell.Borders[TopSide] : TStoryBorder();
+            const TBoxLook look = BoxLookOf(*box);
+            shape.Fill = look.Fill;
+            shape.Outline = look.Outline;
         }
         if (textBoxCount > 0) {
             starts.U32(FText.size() - FStoryStart);

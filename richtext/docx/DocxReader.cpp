@@ -519,7 +519,8 @@ private:
             return ReadDrawingGroup(item, context, open, style, size);
         if (name == "wsp" && FDrawing && !HasText(item))
             return AddDrawingMLShape(item, FDrawingTransform, FStyles.ThemeColors(), *FDrawing);
-        if ((IsVmlDrawnShape(item) || name == "group") && parent != "group")
+        // A DrawingML custom geometry's text rectangle (`a:rect`) is no VML rectangle.
+        if ((IsVmlDrawnShape(item) || name == "group") && parent != "group" && parent != "custGeom")
             return ReadVmlDrawing(item, context, open, style);
         const TDocXMLItem& extent =
             (name == "pic" || name == "wsp") && size.isEmpty() ? item["spPr"]["xfrm"]["ext"] : item["extent"];
@@ -569,8 +570,12 @@ private:
         if (name == "txbxContent") {
             const int inner = size.width() > 0 ? size.width() : context.Width;
             const TMarkState outerMarks = std::exchange(FMarks, {});
+            // The boxes in the box's text have places, flows and chains of their own.
+            const TBoxPlacing placing = FBoxPlacing;
+            const TTextFlow flow = FBoxFlow;
+            const int boxChain = FBoxChain;
             TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin});
-            FMarks = outerMarks;
+            std::tie(FMarks, FBoxPlacing, FBoxFlow, FBoxChain) = std::tuple(outerMarks, placing, flow, boxChain);
             const int chain = std::exchange(FBoxChain, 0);
             TShapeDrawing backdrop = FBoxShape ? BoxDrawing(*FBoxShape, size, context.Width) : TShapeDrawing();
             // A shape's own text colour is for its fill, and would be lost on the page without it.
@@ -753,6 +758,11 @@ private:
             std::rotate(open.Boxes.begin() + qsizetype(firstBox), open.Boxes.end() - 1, open.Boxes.end());
     }
 
+    /// A length of a shape, which may be any number, in whole twips no longer than a page can be.
+    static int Twips(double length) {
+        return std::isfinite(length) ? int(std::lround(std::clamp(length, -double(MaxLength), double(MaxLength)))) : 0;
+    }
+
     /// A VML shape without text or picture, or a group of such shapes, which may hold text boxes and pictures as well.
     void ReadVmlDrawing(const TDocXMLItem& shape, const TContext& context, TOpenParagraph& open,
                         const TCharStyle& style) {
@@ -782,8 +792,11 @@ private:
             return !value.empty() && value != "absolute";
         };
         QPoint& offset = FBoxPlacing.Place.Offset;
-        offset = {isAligned("mso-position-horizontal") ? 0 : offset.x() + int(vml.Shift.x()),
-                  isAligned("mso-position-vertical") ? 0 : offset.y() + int(vml.Shift.y())};
+        offset = {
+            isAligned("mso-position-horizontal") ? 0
+                                                 : std::clamp(offset.x() + Twips(vml.Shift.x()), -MaxLength, MaxLength),
+            isAligned("mso-position-vertical") ? 0
+                                               : std::clamp(offset.y() + Twips(vml.Shift.y()), -MaxLength, MaxLength)};
         PlaceInMarginArea(StyleValue(shape, "mso-position-horizontal-relative"), size.width());
         // A shape placed down from the area of the bottom margin, as in a footer's design, stands at its anchor, which
         // lies in that area, rather than down from the top margin. The top margin's area starts at the page's edge.
@@ -802,11 +815,13 @@ private:
         const TBoxPlacing group = FBoxPlacing;
         for (const TVmlTextMember& member : members) {
             const TDocXMLItem& textBox = (*member.Shape)["textbox"];
-            const QSize memberSize = member.Frame.size().toSize();
+            const QSize memberSize(Twips(member.Frame.width()), Twips(member.Frame.height()));
             TStory content =
                 ReadStory(textBox["txbxContent"], {context.Part, {}, memberSize.width(), context.IsMargin});
             TBoxPlace place = group.Place;
-            place.Offset += (member.Frame.topLeft() - vml.Shift).toPoint();
+            const QPointF inGroup = member.Frame.topLeft() - vml.Shift;
+            place.Offset = {std::clamp(place.Offset.x() + Twips(inGroup.x()), -MaxLength, MaxLength),
+                            std::clamp(place.Offset.y() + Twips(inGroup.y()), -MaxLength, MaxLength)};
             const TFloat side = !floats ? TFloat::None : group.Side == TFloat::Under ? TFloat::Under : TFloat::Over;
             if (std::optional<TStoryTable> box =
                     TextBox(content, memberSize, side, place, VmlFlow(TextOf(textBox, "style")))) {

@@ -1118,15 +1118,15 @@ private:
         const QByteArray content = Story(cell.Content);
         FIsInBox = isInBox;
         const QByteArray inset = QByteArray::number(qint64(box.CellPadding) * EmuPerTwip);
-        const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
-        const QByteArray outline =
-            isOutlined ? "<a:ln w=\"" + QByteArray::number(qint64(cell.Borders[TopSide].Width) * EmuPerTwip) +
-                             "\"><a:solidFill><a:srgbClr val=\"" +
-                             (cell.Borders[TopSide].Color.isValid() ? Hex(cell.Borders[TopSide].Color) : "000000") +
-                             "\"/></a:solidFill></a:ln>"
-                       : "<a:ln><a:noFill/></a:ln>";
-        const QByteArray fill = cell.Background.isValid()
-                                    ? "<a:solidFill><a:srgbClr val=\"" + Hex(cell.Background) + "\"/></a:solidFill>"
+        const TBoxLook look = BoxLookOf(box);
+        const QByteArray outline = look.Outline.Width > 0
+                                       ? "<a:ln w=\"" + QByteArray::number(qint64(look.Outline.Width) * EmuPerTwip) +
+                                             "\"><a:solidFill><a:srgbClr val=\"" +
+                                             (look.Outline.Color.isValid() ? Hex(look.Outline.Color) : "000000") +
+                                             "\"/></a:solidFill></a:ln>"
+                                       : "<a:ln><a:noFill/></a:ln>";
+        const QByteArray fill = look.Fill.isValid()
+                                    ? "<a:solidFill><a:srgbClr val=\"" + Hex(look.Fill) + "\"/></a:solidFill>"
                                     : "<a:noFill/>";
         const QByteArray flow = cell.Flow == TTextFlow::Downward
                                     ? (cell.TurnsEveryLetter ? " vert=\"vert\"" : " vert=\"eaVert\"")
@@ -1134,10 +1134,48 @@ private:
                                                                  : "";
         return "<a:graphic><a:graphicData uri=\"" + ShapeSchema +
                "\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
-               Extent(size) + "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>" + fill + outline +
+               Extent(size) + "</a:xfrm>" + Geometry(look, box.Backdrop.get()) + fill + outline +
                "</wps:spPr><wps:txbx><w:txbxContent>" + content + "</w:txbxContent></wps:txbx><wps:bodyPr" + flow +
                " wrap=\"square\" lIns=\"" + inset + "\" tIns=\"0\" rIns=\"" + inset +
                "\" bIns=\"0\" anchor=\"t\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>";
+    }
+
+    /// The outline of a text box's shape: a rectangle, or the path of the shape of `look`, from `drawing`.
+    static QByteArray Geometry(const TBoxLook& look, const TShapeDrawing* drawing) {
+        if (!look.Shape || !drawing)
+            return "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>";
+        const QPainterPath& path = look.Shape->Path;
+        const auto point = [&](int index) {
+            const QPainterPath::Element& at = path.elementAt(index);
+            return "<a:pt x=\"" + QByteArray::number(qint64(std::lround(at.x))) + "\" y=\"" +
+                   QByteArray::number(qint64(std::lround(at.y))) + "\"/>";
+        };
+        QByteArray steps;
+        int start = -1;
+        const auto close = [&](int last) {
+            if (start >= 0 && QPointF(path.elementAt(last)) == QPointF(path.elementAt(start)))
+                steps += "<a:close/>";
+        };
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element& element = path.elementAt(i);
+            if (element.isMoveTo()) {
+                if (i > 0)
+                    close(i - 1);
+                start = i;
+                steps += "<a:moveTo>" + point(i) + "</a:moveTo>";
+            } else if (element.isLineTo()) {
+                steps += "<a:lnTo>" + point(i) + "</a:lnTo>";
+            } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
+                steps += "<a:cubicBezTo>" + point(i) + point(i + 1) + point(i + 2) + "</a:cubicBezTo>";
+                i += 2;
+            }
+        }
+        close(path.elementCount() - 1);
+        const QSize size = drawing->Size.toSize().expandedTo({1, 1});
+        return "<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/>"
+               "<a:pathLst><a:path w=\"" +
+               QByteArray::number(size.width()) + "\" h=\"" + QByteArray::number(size.height()) + "\">" + steps +
+               "</a:path></a:pathLst></a:custGeom>";
     }
 
     /// A box in the line of the text, as an inline shape: a run for the end of the paragraph before it.

@@ -477,6 +477,26 @@ void SetBackdrop(TStoryTable& box, TShapeDrawing drawing) {
             background = shape.Fill;
 }
 
+TBoxLook BoxLookOf(const TStoryTable& box) {
+    TBoxLook look;
+    if (box.Rows.empty() || box.Rows[0].Cells.empty())
+        return look;
+    const TStoryCell& cell = box.Rows[0].Cells[0];
+    look.Fill = cell.Background;
+    if (std::ranges::all_of(cell.Borders, [](const TStoryBorder& side) { return side.Width > 0; }))
+        look.Outline = cell.Borders[TopSide];
+    if (look.Fill.isValid() || look.Outline.Width > 0 || !box.Backdrop || box.Backdrop->Shapes.size() != 1)
+        return look;
+    const TDrawnShape& shape = box.Backdrop->Shapes[0];
+    const QRectF bounds = shape.Path.boundingRect();
+    if (bounds.width() < 2 || bounds.height() < 2 || !shape.Path.contains(bounds.adjusted(1, 1, -1, -1)))
+        look.Shape = &shape;
+    look.Fill = shape.Fill;
+    if (shape.Line.isValid())
+        look.Outline = {std::clamp(int(std::lround(shape.LineWidth)), 1, MaxLength), shape.Line};
+    return look;
+}
+
 namespace {
 
 /// The width of a frame's pictures where it holds nothing else; 0 otherwise.

@@ -101,6 +101,7 @@ template <class T> struct TLookChange {
 struct TStoryTable;
 struct TStoryRow;
 struct TShapeDrawing;
+struct TDrawnShape;
 struct TStoryCell;
 
 /// A tracked change of the properties of a table, a row or a cell: who made it and when, and the properties before
@@ -674,6 +675,16 @@ std::optional<TStoryTable> PictureBox(std::shared_ptr<const TStoryPicture> pictu
 /// Draws `drawing` behind the text of `box`, a text box. A box that the text flows beside is filled with the
 /// drawing's first fill across its frame instead.
 void SetBackdrop(TStoryTable& box, TShapeDrawing drawing);
+
+/// How a text box is filled and outlined, as the formats keep a text box's shape: its cell's background and edges, or
+/// where it has neither, those of the one shape drawn behind its text. Invalid and of no width for none.
+struct TBoxLook {
+    QColor Fill;
+    TStoryBorder Outline;
+    /// That shape where its outline is no rectangle, which a format that keeps a shape's path may keep; null otherwise.
+    const TDrawnShape* Shape = nullptr;
+};
+TBoxLook BoxLookOf(const TStoryTable& box);
 
 /// Puts paragraphs that have a frame into boxes at the frame's place. One of a header or a footer lies over the text,
 /// taking no room; in the body, one of a width that the text wraps around floats at the side where it lies, on a page

@@ -690,15 +690,15 @@ private:
             return;
         }
         Property("shapeType", TextBoxShape);
-        Property("fFilled", cell.Background.isValid());
-        if (cell.Background.isValid())
-            Property("fillColor", colorRef(cell.Background));
-        const bool isOutlined = std::ranges::all_of(cell.Borders, [](const auto& side) { return side.Width > 0; });
-        Property("fLine", isOutlined);
-        if (isOutlined) {
-            Property("lineWidth", cell.Borders[TopSide].Width * EmuPerTwip);
-            if (cell.Borders[TopSide].Color.isValid())
-                Property("lineColor", colorRef(cell.Borders[TopSide].Color));
+        const TBoxLook look = BoxLookOf(box);
+        Property("fFilled", look.Fill.isValid());
+        if (look.Fill.isValid())
+            Property("fillColor", colorRef(look.Fill));
+        Property("fLine", look.Outline.Width > 0);
+        if (look.Outline.Width > 0) {
+            Property("lineWidth", look.Outline.Width * EmuPerTwip);
+            if (look.Outline.Color.isValid())
+                Property("lineColor", colorRef(look.Outline.Color));
         }
         // MSOTXFL: top to bottom, or bottom to top.
         if (cell.Flow != TTextFlow::Across)

@@ -2819,7 +2819,7 @@ TEST(PageLayout, PrintsABoxInABoxAtItsPlaceInIt) {
     };
     const QByteArray inner = box(914400, "column", 457200, "paragraph", "<w:p><w:r><w:t>inner</w:t></w:r></w:p>");
     const QByteArray outer =
-        box(1828800, "page", 1828800, "page", "<w:p><w:r><w:t>outer</w:t></w:r>" + inner + "</w:p>");
+        box(1828800, "page", 2743200, "page", "<w:p><w:r><w:t>outer</w:t></w:r>" + inner + "</w:p>");
     const auto document = Open(Docx("<w:p><w:r><w:t>anchor</w:t></w:r>" + outer + "</w:p>", {}));
     const auto placesOf = [](TRichDocument& printed) {
         const auto words = PrintedWords(printed);
@@ -2833,6 +2833,7 @@ TEST(PageLayout, PrintsABoxInABoxAtItsPlaceInIt) {
     // Word's insets of a box's text are a tenth of an inch at its sides.
     constexpr double Inset = 7.2;
     EXPECT_NEAR(outerAt.x(), 144 + Inset, 1);
+    EXPECT_NEAR(outerAt.y(), 216, 1);
     EXPECT_NEAR(innerAt.x(), 144 + Inset + 72 + Inset, 1);
     EXPECT_NEAR(innerAt.y() - outerAt.y(), 36, 1);
     // Saved where a box's text holds no other, the inner box floats over the outer one at the same place.

@@ -1973,6 +1973,21 @@ TEST(Readers, KeepAnOutsideFontSizeToWordsLargest) {
     EXPECT_EQ(StyleOf(rtf, "x").HalfPoints, MaxWordHalfPoints);
 }
 
+TEST(Readers, KeepTheBoxOfAGroupFarOutsideTheGroupWithinThePage) {
+    // A shape of a floating group, whose coordinates make it ten million times the group's width away.
+    const TStory docx =
+        ReadDocx(AsBytes(Docx("<w:p><w:r><w:pict><v:group style='position:absolute;width:100pt;height:100pt' "
+                              "coordsize='10,10'><v:shape style='position:absolute;left:-100000000;top:0;"
+                              "width:10;height:5'><v:textbox><w:txbxContent><w:p><w:r><w:t>far</w:t></w:r>"
+                              "</w:p></w:txbxContent></v:textbox></v:shape></v:group></w:pict></w:r></w:p>")))
+            .Body;
+    const auto box = std::ranges::find_if(docx, [](const TStoryBlock& block) {
+        return block.Table() && StoryText(block.Table()->Rows[0].Cells[0].Content).simplified() == u"far";
+    });
+    ASSERT_NE(box, docx.end());
+    EXPECT_EQ(box->Table()->Place.Offset.x(), -MaxLength);
+}
+
 // A box aligned in the area of a margin stands there, from the page's edge; a turned one aligned to an edge is placed
 // by its turned frame, whatever the offset of its frame unturned.
 TEST(Docx, PlacesBoxesInTheAreasOfTheMarginsAndTurnedOnesByTheirTurnedFrames) {

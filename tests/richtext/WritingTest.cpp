@@ -236,30 +236,42 @@ TEST(SavedFiles, KeepAFrameThatGrowsWithItsTextAtItsPlace) {
 }
 
 TEST(SavedFiles, KeepAFrameWithoutAWidthAsWideAsItsText) {
-    // Two paragraphs in a frame of no width, at least 600 twips high, placed from the page.
-    const auto document = Open(QByteArray(R"({\rtf1\pard\phpg\posx3000\pvpg\posy2000\absh600 framed\par )"
-                                          R"(words\par\pard body\par})"));
     const auto framesOf = [](const TDocumentModel& model) {
         QStringList frames;
         for (const TStoryBlock& block : model.Body)
             if (const TStoryTable* box = block.Table())
-                frames << QString("follows %1 grows %2 at %3,%4 from %5,%6 height %7: %8")
+                frames << QString("follows %1 grows %2 at %3,%4 from %5,%6 align %7 height %8: %9")
                               .arg(box->Place.FitsWidth)
                               .arg(box->Place.FitsHeight)
                               .arg(box->Place.Offset.x())
                               .arg(box->Place.Offset.y())
                               .arg(int(box->Place.Across))
                               .arg(int(box->Place.Down))
+                              .arg(int(box->Place.Alignment))
                               .arg(box->Rows[0].Height)
                               .arg(StoryText(box->Rows[0].Cells[0].Content).simplified());
         return frames;
     };
-    const QStringList frames = {"follows 1 grows 1 at 3000,2000 from 0,0 height 600: framed words"};
-    ASSERT_EQ(framesOf(document->Model()), frames);
-    for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf})
-        EXPECT_EQ(framesOf(Open(WriteDocument(*document, format))->Model()), frames) << int(format);
+    const struct {
+        const char* Rtf;
+        const char* Frame;
+    } cases[] = {
+        // Two paragraphs in a frame of no width, at least 600 twips high, placed from the page.
+        {R"({\rtf1\pard\phpg\posx3000\pvpg\posy2000\absh600 framed\par words\par\pard body\par})",
+         "follows 1 grows 1 at 3000,2000 from 0,0 align 0 height 600: framed words"},
+        // One exactly 400 twips high at the right and the bottom of the margins.
+        {R"({\rtf1\pard\phmrg\posxr\pvmrg\posyb\absh-400 framed\par\pard body\par})",
+         "follows 1 grows 0 at 0,0 from 1,1 align 66 height 400: framed"},
+    };
+    for (const auto& c : cases) {
+        const auto document = Open(QByteArray(c.Rtf));
+        ASSERT_EQ(framesOf(document->Model()), QStringList(c.Frame));
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf})
+            EXPECT_EQ(framesOf(Open(WriteDocument(*document, format))->Model()), QStringList(c.Frame))
+                << c.Rtf << " " << int(format);
+    }
     // Word keeps it as framed paragraphs with no width, not as a shape, which has one.
-    const QByteArray docx = WriteDocument(*document, TDocumentFormat::Docx);
+    const QByteArray docx = WriteDocument(*Open(QByteArray(cases[0].Rtf)), TDocumentFormat::Docx);
     const QByteArray xml = TZipReader(AsBytes(docx)).Read("word/document.xml");
     EXPECT_EQ(xml.count("<w:framePr w:h=\"600\" w:hRule=\"atLeast\" w:hAnchor=\"page\" w:vAnchor=\"page\" "
                         "w:x=\"3000\" w:y=\"2000\"/>"),
@@ -314,6 +326,47 @@ TEST(SavedFiles, KeepATextBoxInTheLineAsATextBox) {
             EXPECT_EQ(blocksOf(Open(WriteDocument(*document, format))->Model()),
                       QStringList({"before", "box 1 2 between 1 in line 0 2880x1440 inside", "after"}))
                 << int(format);
+    }
+}
+
+TEST(SavedFiles, KeepTheFillAndOutlineOfATextBoxOverTheText) {
+    // A box over the text, filled and outlined a point wide: a rectangle, and a hexagon, whose outline DOCX keeps as a
+    // path and the binary formats as a rectangle.
+    const auto boxOf = [](const char* geometry) {
+        return DocxFile(
+            "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>914400"
+            "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>914400</wp:posOffset>"
+            "</wp:positionV><wp:extent cx='1828800' cy='914400'/><wp:wrapNone/><a:graphic><a:graphicData><wps:wsp>"
+            "<wps:spPr><a:xfrm><a:ext cx='1828800' cy='914400'/></a:xfrm><a:prstGeom prst='" +
+                QByteArray(geometry) +
+                "'/><a:solidFill><a:srgbClr val='CCDDEE'/></a:solidFill><a:ln w='12700'><a:solidFill><a:srgbClr "
+                "val='112233'/></a:solidFill></a:ln></wps:spPr><wps:txbx><w:txbxContent><w:p><w:r><w:t>boxed</w:t>"
+                "</w:r></w:p></w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>"
+                "</w:r></w:p>",
+            {}, {});
+    };
+    const auto lookOf = [](const TDocumentModel& model) {
+        for (const TStoryBlock& block : model.Body)
+            if (const TStoryTable* box = block.Table()) {
+                const TBoxLook look = BoxLookOf(*box);
+                // Whether a corner of its frame lies outside its outline, and how it lies among the text.
+                const bool isCut = look.Shape && !look.Shape->Path.contains(QPointF(20, 20));
+                return QString("%1 %2 %3 cut %4 float %5")
+                    .arg(look.Fill.name(), look.Outline.Color.name())
+                    .arg(look.Outline.Width)
+                    .arg(isCut)
+                    .arg(int(box->Float));
+            }
+        return QString();
+    };
+    for (const char* geometry : {"rect", "hexagon"}) {
+        const auto document = Open(boxOf(geometry));
+        const QString look = lookOf(document->Model());
+        ASSERT_EQ(look, QString("#ccddee #112233 20 cut %1 float 3").arg(geometry == std::string_view("hexagon")));
+        EXPECT_EQ(lookOf(Open(WriteDocument(*document, TDocumentFormat::Docx))->Model()), look) << geometry;
+        for (const TDocumentFormat format : {TDocumentFormat::Doc, TDocumentFormat::Rtf})
+            EXPECT_EQ(lookOf(Open(WriteDocument(*document, format))->Model()), "#ccddee #112233 20 cut 0 float 3")
+                << geometry << " " << int(format);
     }
 }
 
