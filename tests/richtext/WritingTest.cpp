@@ -1,4 +1,5 @@
 #include "base/ByteWriter.h"
+#include "base/CompoundWriter.h"
 #include "base/ZipReader.h"
 #include "base/ZipWriter.h"
 #include "richtext/doc/DocFile.h"
@@ -1830,7 +1831,7 @@ TEST(SavedDocx, KeepsEmbeddedObjectsWithTheirPartsAsTheyWere) {
     EXPECT_TRUE(runs[3].Picture->Object());
     using enum TDocumentFeature;
     for (const auto& [format, lost] : {std::pair(TDocumentFormat::Docx, std::vector<TDocumentFeature>()),
-                                       std::pair(TDocumentFormat::Rtf, std::vector{EmbeddedObjects}),
+                                       std::pair(TDocumentFormat::Rtf, std::vector<TDocumentFeature>()),
                                        std::pair(TDocumentFormat::Doc, std::vector{EmbeddedObjects})})
         EXPECT_EQ(LostOnSaving(model, format), lost) << int(format);
 
@@ -1857,6 +1858,85 @@ TEST(SavedDocx, KeepsEmbeddedObjectsWithTheirPartsAsTheyWere) {
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).toStdString(),
               "imagedata None x/image image/png " + md5(preview) + "\nOLEObject Equation.3 x/oleObject ole/type " +
                   md5(data) + "\nOLEObject None x/oleObject ole/type " + md5(data) + "\n");
+}
+
+TEST(SavedRtf, KeepsEmbeddedObjectsWithTheirDataAsTheyWere) {
+    // An object whose data is a compound file, one whose data is a workbook's package, and a linked one, which RTF
+    // cannot keep but as its picture.
+    TCompoundStorage root;
+    root.AddStream(QStringLiteral("\x01Ole"), QByteArray(20, '\0'));
+    root.AddStorage(QStringLiteral("Inner")).AddStream(QStringLiteral("Contents"), "equation bytes");
+    const QByteArray storage = WriteCompoundFile(root);
+    const QByteArray workbook = "PK\x03\x04 a workbook";
+    const QByteArray preview = Png(4, 2, Qt::red);
+    const auto object = [](const char* kind, const char* data, const char* progId) {
+        return "<w:r><w:object w:dxaOrig='1200' w:dyaOrig='600'><v:shape id='s1' style='width:60pt;height:30pt'>"
+               "<v:imagedata r:id='rIdPicture' o:title=''/></v:shape><o:OLEObject Type='" +
+               QByteArray(kind) + "' ProgID='" + progId + "' ShapeID='s1' r:id='" + data + "'/></w:object></w:r>";
+    };
+    TZipWriter zip;
+    zip.Add("[Content_Types].xml", "<Types><Default Extension='png' ContentType='image/png'/>"
+                                   "<Default Extension='bin' ContentType='ole/type'/></Types>");
+    zip.Add("word/_rels/document.xml.rels",
+            "<Relationships><Relationship Id='rIdPicture' Type='x/image' Target='media/image1.png'/>"
+            "<Relationship Id='rIdData' Type='x/oleObject' Target='embeddings/oleObject1.bin'/>"
+            "<Relationship Id='rIdBook' Type='x/package' Target='embeddings/Book.xlsx'/>"
+            "<Relationship Id='rIdLink' Type='x/oleObject' Target='file:///book.xls' TargetMode='External'/>"
+            "</Relationships>");
+    zip.Add("word/media/image1.png", preview);
+    zip.Add("word/embeddings/oleObject1.bin", storage);
+    zip.Add("word/embeddings/Book.xlsx", workbook);
+    const QByteArray body = "<w:p>" + object("Embed", "rIdData", "Equation.3") +
+                            object("Embed", "rIdBook", "Excel.Sheet.12") + "<w:r><w:t>between</w:t></w:r>" +
+                            object("Link", "rIdLink", "Excel.Sheet.8") + "</w:p>";
+    zip.Add("word/document.xml", "<w:document xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main' "
+                                 "xmlns:v='urn:schemas-microsoft-com:vml' "
+                                 "xmlns:o='urn:schemas-microsoft-com:office:office' "
+                                 "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+                                 "<w:body>" +
+                                     body + "</w:body></w:document>");
+    const auto original = Open(zip.Finish());
+    using enum TDocumentFeature;
+    EXPECT_EQ(LostOnSaving(original->Model(), TDocumentFormat::Rtf), std::vector{EmbeddedObjects});
+    const QByteArray rtf = WriteDocument(*original, TDocumentFormat::Rtf);
+    EXPECT_EQ(rtf.count("{\\object\\objemb"), 2) << rtf.toStdString();
+
+    const auto again = Open(rtf);
+    const auto& runs = again->Model().Body.front().Paragraph()->Runs;
+    ASSERT_EQ(runs.size(), 4u);
+    for (const size_t i : {0, 1}) {
+        EXPECT_TRUE(runs[i].Picture->Object()) << i;
+        EXPECT_EQ(runs[i].PictureSize, QSize(1200, 600)) << i;
+        EXPECT_EQ(runs[i].Picture->Image().pixel(0, 0), QColor(Qt::red).rgb()) << i;
+    }
+    EXPECT_FALSE(runs[3].Picture->Object());
+    EXPECT_TRUE(LostOnSaving(again->Model(), TDocumentFormat::Rtf).empty());
+
+    // As another program reads the package saved from the RTF: each object's class, and its data as it was.
+    const char* script =
+        "import sys, zipfile, hashlib, xml.etree.ElementTree as x\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "r = '{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id'\n"
+        "rels = {e.get('Id'): e for e in x.fromstring(z.read('word/_rels/document.xml.rels'))}\n"
+        "types = {o.get('PartName'): o.get('ContentType') for o in x.fromstring(z.read('[Content_Types].xml'))}\n"
+        "for e in x.fromstring(z.read('word/document.xml')).iter():\n"
+        "    if e.get(r):\n"
+        "        rel = rels[e.get(r)]\n"
+        "        name = 'word/' + rel.get('Target')\n"
+        "        print(e.tag.split('}')[1], e.get('ProgID'), rel.get('Type').split('/')[-1], types['/' + name],\n"
+        "              hashlib.md5(z.read(name)).hexdigest())\n";
+    const auto md5 = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+    };
+    const TScratchFolder folder;
+    const std::string image = "imagedata None image image/png " + md5(preview) + "\n";
+    EXPECT_EQ(
+        RunProgram("python3", {"-c", script, folder.Write("a.docx", WriteDocument(*again, TDocumentFormat::Docx))})
+            .toStdString(),
+        image + "OLEObject Equation.3 oleObject application/vnd.openxmlformats-officedocument.oleObject " +
+            md5(storage) + "\n" + image +
+            "OLEObject Excel.Sheet.12 package application/vnd.openxmlformats-officedocument.spreadsheetml.sheet " +
+            md5(workbook) + "\n");
 }
 
 TEST(SavedDocx, KeepsAContentControlOverParagraphsWhole) {
