@@ -2,6 +2,8 @@
 
 #include "richtext/model/Drawing.h"
 
+#include "base/CompoundFile.h"
+#include "base/Errors.h"
 #include "base/Rounding.h"
 #include "readers/documents/Escaping.h"
 #include "richtext/model/Catalog.h"
@@ -930,14 +932,23 @@ private:
                 data += char(value >> shift & 0xFF);
         };
         const QByteArray className = object.ClassName.toLatin1() + '\0';
+        // An object of the older kind, as a packaged file, is its own native data, which its storage wraps.
+        QByteArray native = object.Storage;
+        try {
+            const TCompoundFile file(AsBytes(object.Storage));
+            if (const TCompoundEntry* older = file.Root().Find(u"\x01Ole10Native");
+                older && !older->IsStorage && object.ClassName == u"Package")
+                native = file.Read(*older).mid(4);
+        } catch (const EFormatError&) {
+        }
         add(Version);
         add(Embedded);
         add(uint32_t(className.size()));
         data += className;
         add(0);
         add(0);
-        add(uint32_t(object.Storage.size()));
-        data += object.Storage;
+        add(uint32_t(native.size()));
+        data += native;
         add(Version);
         add(0);
         FOut += "{\\object\\objemb{\\*\\objclass ";
