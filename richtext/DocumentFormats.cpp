@@ -116,6 +116,8 @@ namespace {
 /// Beside the bits of TDocumentFeature: an embedded object whose data no storage of the binary formats can hold, as
 /// a linked one.
 constexpr unsigned WithoutStorage = 1U << 31;
+/// An embedded object that the binary Word format cannot keep, which keeps only a metafile as the picture beside it.
+constexpr unsigned WithoutMetafileStorage = 1U << 30;
 
 /// Adds what the story holds to `found`, a set of bits of TDocumentFeature.
 void FindFeatures(const TStory& story, unsigned& found) {
@@ -145,6 +147,8 @@ void FindFeatures(const TStory& story, unsigned& found) {
                 add(TDocumentFeature::EmbeddedObjects);
                 if (!ObjectStorageOf(*run.Picture->Object()))
                     found |= WithoutStorage;
+                if (!MetafileObjectStorageOf(*run.Picture))
+                    found |= WithoutMetafileStorage;
             }
             addMarks(run.Style);
         }
@@ -200,7 +204,7 @@ unsigned KeptFeatures(TDocumentFormat format) {
                bit(TDocumentFeature::CustomProperties) | bit(TDocumentFeature::EmbeddedObjects);
     case TDocumentFormat::Doc:
         return bit(TDocumentFeature::Comments) | bit(TDocumentFeature::Fields) | bit(TDocumentFeature::Bookmarks) |
-               bit(TDocumentFeature::CustomProperties);
+               bit(TDocumentFeature::CustomProperties) | bit(TDocumentFeature::EmbeddedObjects);
     default:
         return 0;
     }
@@ -220,8 +224,10 @@ std::vector<TDocumentFeature> LostOnSaving(const TDocumentModel& model, TDocumen
             FindFeatures(*story, found);
     if (!model.CustomProperties.empty())
         found |= 1U << int(TDocumentFeature::CustomProperties);
-    // RTF keeps each embedded object whose data a storage holds.
-    const bool losesObject = format == TDocumentFormat::Rtf && (found & WithoutStorage);
+    // RTF keeps each embedded object whose data a storage holds; the binary Word format, each whose picture is a
+    // metafile too.
+    const bool losesObject = (format == TDocumentFormat::Rtf && (found & WithoutStorage)) ||
+                             (format == TDocumentFormat::Doc && (found & WithoutMetafileStorage));
     found &= ~KeptFeatures(format);
     if (losesObject)
         found |= 1U << int(TDocumentFeature::EmbeddedObjects);

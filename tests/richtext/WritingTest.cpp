@@ -1939,6 +1939,84 @@ TEST(SavedRtf, KeepsEmbeddedObjectsWithTheirDataAsTheyWere) {
             md5(workbook) + "\n");
 }
 
+TEST(SavedDoc, KeepsAnEmbeddedObjectWhosePictureIsAMetafile) {
+    // A Windows metafile that fills its extents black, as the picture of an object whose data is a compound file;
+    // then an object whose picture is no metafile, which the binary format keeps as its picture only.
+    TByteWriter records;
+    const auto record = [&](uint16_t function, std::initializer_list<int16_t> parameters) {
+        records.U32(3 + parameters.size()).U16(function);
+        for (const int16_t parameter : parameters)
+            records.I16(parameter);
+    };
+    record(0x020C, {50, 100});
+    record(0x041B, {50, 100, 0, 0});
+    record(0, {});
+    const QByteArray metafile =
+        TByteWriter().U16(1).U16(9).U16(0x300).U32(9 + records.Size() / 2).U16(1).U32(5).U16(0).Take() + records.Take();
+    TCompoundStorage root;
+    root.AddStream(QStringLiteral("\x01Ole"), QByteArray(20, '\0'));
+    root.AddStream(QStringLiteral("\x03ObjInfo"), QByteArray(6, '\0'));
+    root.AddStorage(QStringLiteral("Inner")).AddStream(QStringLiteral("Contents"), "equation bytes");
+    const QByteArray storage = WriteCompoundFile(root);
+    const auto object = [](const char* picture) {
+        return "<w:r><w:object w:dxaOrig='1200' w:dyaOrig='600'><v:shape id='s1' style='width:60pt;height:30pt'>"
+               "<v:imagedata r:id='" +
+               QByteArray(picture) +
+               "' o:title=''/></v:shape><o:OLEObject Type='Embed' ProgID='Equation.3' ShapeID='s1' r:id='rIdData'/>"
+               "</w:object></w:r>";
+    };
+    TZipWriter zip;
+    zip.Add("[Content_Types].xml", "<Types><Default Extension='png' ContentType='image/png'/>"
+                                   "<Default Extension='wmf' ContentType='image/x-wmf'/>"
+                                   "<Default Extension='bin' ContentType='ole/type'/></Types>");
+    zip.Add("word/_rels/document.xml.rels",
+            "<Relationships><Relationship Id='rIdMeta' Type='x/image' Target='media/image1.wmf'/>"
+            "<Relationship Id='rIdPng' Type='x/image' Target='media/image2.png'/>"
+            "<Relationship Id='rIdData' Type='x/oleObject' Target='embeddings/oleObject1.bin'/></Relationships>");
+    zip.Add("word/media/image1.wmf", metafile);
+    zip.Add("word/media/image2.png", Png(4, 2, Qt::red));
+    zip.Add("word/embeddings/oleObject1.bin", storage);
+    zip.Add("word/document.xml", "<w:document xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main' "
+                                 "xmlns:v='urn:schemas-microsoft-com:vml' "
+                                 "xmlns:o='urn:schemas-microsoft-com:office:office' "
+                                 "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+                                 "<w:body><w:p>" +
+                                     object("rIdMeta") + "<w:r><w:t>between</w:t></w:r>" + object("rIdPng") +
+                                     "</w:p></w:body></w:document>");
+    const auto original = Open(zip.Finish());
+    using enum TDocumentFeature;
+    EXPECT_EQ(LostOnSaving(original->Model(), TDocumentFormat::Doc), std::vector{EmbeddedObjects});
+
+    const auto again = Open(WriteDocument(*original, TDocumentFormat::Doc));
+    const auto& runs = again->Model().Body.front().Paragraph()->Runs;
+    ASSERT_EQ(runs.size(), 3u);
+    ASSERT_TRUE(runs[0].Picture->Object());
+    EXPECT_TRUE(runs[0].Style.Fields.empty());
+    EXPECT_EQ(runs[0].PictureSize, QSize(1200, 600));
+    EXPECT_EQ(runs[0].Picture->Kind(), TPictureKind::Wmf);
+    EXPECT_FALSE(runs[2].Picture->Object());
+    EXPECT_TRUE(LostOnSaving(again->Model(), TDocumentFormat::Doc).empty());
+    // Saved again, the object has the same storage, and no second field.
+    const auto twice = Open(WriteDocument(*again, TDocumentFormat::Doc));
+    ASSERT_TRUE(twice->Model().Body.front().Paragraph()->Runs[0].Picture->Object());
+    EXPECT_TRUE(twice->Model().Body.front().Paragraph()->Runs[0].Style.Fields.empty());
+
+    // As another program reads the package saved from the binary document.
+    const char* script =
+        "import sys, zipfile, hashlib, xml.etree.ElementTree as x\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "rels = {e.get('Id'): e for e in x.fromstring(z.read('word/_rels/document.xml.rels'))}\n"
+        "for e in "
+        "x.fromstring(z.read('word/document.xml')).iter('{urn:schemas-microsoft-com:office:office}OLEObject'):\n"
+        "    rel = rels[e.get('{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id')]\n"
+        "    print(e.get('ProgID'), hashlib.md5(z.read('word/' + rel.get('Target'))).hexdigest())\n";
+    const TScratchFolder folder;
+    EXPECT_EQ(
+        RunProgram("python3", {"-c", script, folder.Write("a.docx", WriteDocument(*twice, TDocumentFormat::Docx))})
+            .toStdString(),
+        "Equation.3 " + QCryptographicHash::hash(storage, QCryptographicHash::Md5).toHex().toStdString() + "\n");
+}
+
 TEST(SavedDocx, KeepsAContentControlOverParagraphsWhole) {
     // A control over two paragraphs, the second of them empty, then one over a table, whose cell holds a control of
     // its own.
