@@ -1902,7 +1902,8 @@ TEST(SavedRtf, KeepsEmbeddedObjectsWithTheirDataAsTheyWere) {
     EXPECT_EQ(rtf.count("{\\object\\objemb"), 2) << rtf.toStdString();
 
     const auto again = Open(rtf);
-    const auto& runs = again->Model().Body.front().Paragraph()->Runs;
+    const TDocumentModel read = again->Model();
+    const auto& runs = read.Body.front().Paragraph()->Runs;
     ASSERT_EQ(runs.size(), 4u);
     for (const size_t i : {0, 1}) {
         EXPECT_TRUE(runs[i].Picture->Object()) << i;
@@ -1988,7 +1989,8 @@ TEST(SavedDoc, KeepsAnEmbeddedObjectWhosePictureIsAMetafile) {
     EXPECT_EQ(LostOnSaving(original->Model(), TDocumentFormat::Doc), std::vector{EmbeddedObjects});
 
     const auto again = Open(WriteDocument(*original, TDocumentFormat::Doc));
-    const auto& runs = again->Model().Body.front().Paragraph()->Runs;
+    const TDocumentModel read = again->Model();
+    const auto& runs = read.Body.front().Paragraph()->Runs;
     ASSERT_EQ(runs.size(), 3u);
     ASSERT_TRUE(runs[0].Picture->Object());
     EXPECT_TRUE(runs[0].Style.Fields.empty());
@@ -1998,8 +2000,9 @@ TEST(SavedDoc, KeepsAnEmbeddedObjectWhosePictureIsAMetafile) {
     EXPECT_TRUE(LostOnSaving(again->Model(), TDocumentFormat::Doc).empty());
     // Saved again, the object has the same storage, and no second field.
     const auto twice = Open(WriteDocument(*again, TDocumentFormat::Doc));
-    ASSERT_TRUE(twice->Model().Body.front().Paragraph()->Runs[0].Picture->Object());
-    EXPECT_TRUE(twice->Model().Body.front().Paragraph()->Runs[0].Style.Fields.empty());
+    const TDocumentModel readTwice = twice->Model();
+    ASSERT_TRUE(readTwice.Body.front().Paragraph()->Runs[0].Picture->Object());
+    EXPECT_TRUE(readTwice.Body.front().Paragraph()->Runs[0].Style.Fields.empty());
 
     // As another program reads the package saved from the binary document.
     const char* script =
