@@ -515,8 +515,11 @@ private:
             return;
         const auto picture = std::find_if(runs.begin() + qsizetype(before), runs.end(),
                                           [](const TStoryRun& run) { return run.Picture && !run.Picture->Object(); });
-        QSize size(qint64(object.Size.width()) * object.Scale.width() / 100,
-                   qint64(object.Size.height()) * object.Scale.height() / 100);
+        const auto scaled = [](int length, int percent) {
+            return int(std::clamp<qint64>(qint64(length) * percent / 100, 0, MaxLength));
+        };
+        QSize size(scaled(object.Size.width(), object.Scale.width()),
+                   scaled(object.Size.height(), object.Scale.height()));
         if (picture != runs.end() && (size.width() <= 0 || size.height() <= 0))
             size = picture->PictureSize;
         size = size.expandedTo({1, 1}).boundedTo({MaxLength, MaxLength});

@@ -1599,6 +1599,44 @@ TEST(SavedDoc, KeepsCommentsWithTheirAuthorsDatesTextsAndRanges) {
     EXPECT_TRUE(LostOnSaving(after, TDocumentFormat::Doc).empty());
 }
 
+TEST(ReadRtf, KeepsOnlyAnEmbeddedObjectWhoseDataIsWhole) {
+    // The data of an object: its version, its kind, its class, topic and item, then its native data.
+    const auto data = [](uint32_t kind, const QByteArray& native, uint32_t statedSize) {
+        TByteWriter out;
+        out.U32(0x0501).U32(kind).U32(6).Bytes(QByteArray("Thing\0", 6)).U32(0).U32(0).U32(statedSize).Bytes(native);
+        return out.Take().toHex();
+    };
+    TCompoundStorage root;
+    root.AddStream(QStringLiteral("Contents"), "own bytes");
+    const QByteArray storage = WriteCompoundFile(root);
+    const QByteArray picture =
+        "{\\result{\\pict\\pngblip\\picwgoal600\\pichgoal300 " + Png(2, 2, Qt::green).toHex() + "}}";
+    const struct {
+        QByteArray Object;
+        bool IsKept;
+    } cases[] = {
+        {"\\objemb{\\*\\objdata " + data(2, storage, uint32_t(storage.size())) + "}", true},
+        // Native data that is no compound file is kept as an object of the older kind.
+        {"\\objemb{\\*\\objdata " + data(2, "older", 5) + "}", true},
+        {"\\objemb{\\*\\objdata " + data(2, storage, uint32_t(storage.size()) + 1) + "}", false},
+        {"\\objemb{\\*\\objdata " + data(2, storage, uint32_t(storage.size())).left(40) + "}", false},
+        {"\\objemb{\\*\\objdata " + data(2, storage, 0xFFFFFFFF) + "}", false},
+        {"\\objlink{\\*\\objdata " + data(1, storage, uint32_t(storage.size())) + "}", false},
+        {"\\objemb", false},
+    };
+    for (const auto& c : cases) {
+        const auto document =
+            Open("{\\rtf1 a{\\object" + c.Object + "{\\*\\objclass Thing}\\objw600\\objh300" + picture + "}b\\par}");
+        const TDocumentModel model = document->Model();
+        const auto& runs = model.Body.front().Paragraph()->Runs;
+        ASSERT_EQ(runs.size(), 3u) << c.Object.toStdString();
+        ASSERT_TRUE(runs[1].Picture);
+        EXPECT_EQ(runs[1].Picture->Image().pixel(0, 0), QColor(Qt::green).rgb());
+        EXPECT_EQ(runs[1].PictureSize, QSize(600, 300));
+        EXPECT_EQ(runs[1].Picture->Object() != nullptr, c.IsKept) << c.Object.toStdString();
+    }
+}
+
 TEST(ReadRtf, BookmarksAndAnnotationsWithTheirRanges) {
     // As Word writes them: the annotation follows the end of its range, and names it.
     const auto document =
