@@ -10,6 +10,7 @@
 #include "richtext/docx/DocxWriter.h"
 #include "richtext/html/HtmlImport.h"
 #include "richtext/html/HtmlWriter.h"
+#include "richtext/model/ObjectStorage.h"
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfWriter.h"
@@ -112,6 +113,12 @@ QByteArray WriteModel(const TDocumentModel& model, TDocumentFormat format) {
 
 namespace {
 
+/// Beside the bits of TDocumentFeature: an embedded object whose data no storage of the binary formats can hold, as
+/// a linked one.
+constexpr unsigned WithoutStorage = 1U << 31;
+/// An embedded object that the binary Word format cannot keep, which keeps only a metafile as the picture beside it.
+constexpr unsigned WithoutMetafileStorage = 1U << 30;
+
 /// Adds what the story holds to `found`, a set of bits of TDocumentFeature.
 void FindFeatures(const TStory& story, unsigned& found) {
     const auto add = [&](TDocumentFeature feature) { found |= 1U << int(feature); };
@@ -136,8 +143,13 @@ void FindFeatures(const TStory& story, unsigned& found) {
                 add(TDocumentFeature::Fields);
             if (run.Picture && run.Picture->IsChart())
                 add(TDocumentFeature::Charts);
-            if (run.Picture && run.Picture->Object())
+            if (run.Picture && run.Picture->Object()) {
                 add(TDocumentFeature::EmbeddedObjects);
+                if (!ObjectStorageOf(*run.Picture->Object()))
+                    found |= WithoutStorage;
+                if (!MetafileObjectStorageOf(*run.Picture))
+                    found |= WithoutMetafileStorage;
+            }
             addMarks(run.Style);
         }
         // The empty ranges after the last text stand at the paragraph's mark.
@@ -189,10 +201,10 @@ unsigned KeptFeatures(TDocumentFormat format) {
         return ~0U;
     case TDocumentFormat::Rtf:
         return bit(TDocumentFeature::Comments) | bit(TDocumentFeature::Bookmarks) | bit(TDocumentFeature::Fields) |
-               bit(TDocumentFeature::CustomProperties);
+               bit(TDocumentFeature::CustomProperties) | bit(TDocumentFeature::EmbeddedObjects);
     case TDocumentFormat::Doc:
         return bit(TDocumentFeature::Comments) | bit(TDocumentFeature::Fields) | bit(TDocumentFeature::Bookmarks) |
-               bit(TDocumentFeature::CustomProperties);
+               bit(TDocumentFeature::CustomProperties) | bit(TDocumentFeature::EmbeddedObjects);
     default:
         return 0;
     }
@@ -212,7 +224,13 @@ std::vector<TDocumentFeature> LostOnSaving(const TDocumentModel& model, TDocumen
             FindFeatures(*story, found);
     if (!model.CustomProperties.empty())
         found |= 1U << int(TDocumentFeature::CustomProperties);
+    // RTF keeps each embedded object whose data a storage holds; the binary Word format, each whose picture is a
+    // metafile too.
+    const bool losesObject = (format == TDocumentFormat::Rtf && (found & WithoutStorage)) ||
+                             (format == TDocumentFormat::Doc && (found & WithoutMetafileStorage));
     found &= ~KeptFeatures(format);
+    if (losesObject)
+        found |= 1U << int(TDocumentFeature::EmbeddedObjects);
     if (format == TDocumentFormat::Doc && HasCommentsOutsideMainText(model, sections))
         found |= 1U << int(TDocumentFeature::Comments);
     std::vector<TDocumentFeature> lost;

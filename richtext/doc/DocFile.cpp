@@ -1,6 +1,7 @@
 #include "richtext/doc/DocFile.h"
 
 #include "base/CompoundFile.h"
+#include "base/CompoundWriter.h"
 #include "base/Limits.h"
 #include "readers/documents/BaseDocument.h"
 #include "richtext/doc/Sprms.h"
@@ -25,7 +26,15 @@ std::map<uint32_t, TObjectPreview> ReadObjectPreviews(const TCompoundFile& stora
             metafile->Size > std::min(MaxPreviewSize, budget))
             continue;
         budget -= metafile->Size;
-        ReadOptionalPart([&] { previews[number] = {storage.Read(*header), storage.Read(*metafile)}; });
+        ReadOptionalPart([&] { previews[number] = {storage.Read(*header), storage.Read(*metafile), {}}; });
+        ReadOptionalPart([&] {
+            TCompoundStorage own = TCompoundStorage::CopyOf(storage, *object);
+            std::erase_if(own.Streams, [](const TCompoundStorage::TStream& stream) {
+                return stream.Name == u"\3PIC" || stream.Name == u"\3META";
+            });
+            own.Name.clear();
+            previews[number].Storage = WriteCompoundFile(own);
+        });
     }
     return previews;
 }

@@ -11,6 +11,7 @@
 struct TObjectPreview {
     QByteArray Header;
     QByteArray Metafile;
+    QByteArray Storage; ///< The object's own: its storage, without its picture, as a compound file.
 };
 
 /// The streams of a binary Word document.

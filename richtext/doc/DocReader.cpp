@@ -7,6 +7,8 @@
 #include "richtext/doc/DocPictures.h"
 #include "richtext/doc/UserProperties.h"
 #include "richtext/model/FieldStack.h"
+#include "richtext/model/ObjectStorage.h"
+#include "richtext/model/Picture.h"
 
 #include <QScopeGuard>
 #include <set>
@@ -524,7 +526,20 @@ private:
                 ReadOptionalPart([&, shape = &known->second] {
                     *shape = ReadObjectPreview(FFile.ObjectPreviews.at(*character.DataOffset));
                 });
-            story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
+            // The EMBED field around it names the object's class, and the picture keeps the object.
+            const TObjectPreview& preview = FFile.ObjectPreviews.at(*character.DataOffset);
+            const QStringList instruction = story.Fields.ResultInstruction().split(u' ', Qt::SkipEmptyParts);
+            if (instruction.size() >= 2 && instruction[0].compare(u"EMBED", Qt::CaseInsensitive) == 0 &&
+                known->second.Picture && !preview.Storage.isEmpty()) {
+                story.Paragraph.AddPicture(
+                    TStoryPicture::WithObject(*known->second.Picture,
+                                              EmbeddedObjectOf({instruction[1], preview.Storage},
+                                                               known->second.Picture.get(), known->second.Size,
+                                                               ++FObjectCount)),
+                    known->second.Size, style);
+            } else {
+                story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
+            }
         } else if (c == Picture && character.DataOffset) {
             const auto [known, isNew] = FInlinePictures.try_emplace(*character.DataOffset);
             if (isNew)
@@ -773,6 +788,7 @@ private:
     std::map<uint32_t, TSectionStart> FSectionStarts; ///< By the position of their first character.
     std::map<uint32_t, TDocShape> FInlinePictures;
     std::map<uint32_t, TDocShape> FObjectPictures; ///< By the number of the object.
+    int FObjectCount = 0;
     QHash<uint32_t, QString> FNoteNumbers;
     QHash<uint32_t, int> FFootnotes; ///< The number of each footnote, by the position of its reference.
     QHash<uint32_t, int> FEndnotes;  ///< The number of each endnote, by the position of its reference.

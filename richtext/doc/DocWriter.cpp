@@ -2,12 +2,14 @@
 #include "richtext/model/Drawing.h"
 
 #include "base/CompoundWriter.h"
+#include "richtext/OptionalPart.h"
 #include "richtext/doc/DocComments.h"
 #include "richtext/doc/DocPictures.h"
 #include "richtext/doc/DocTables.h"
 #include "richtext/doc/SprmWriter.h"
 #include "richtext/doc/UserProperties.h"
 #include "richtext/model/Catalog.h"
+#include "richtext/model/ObjectStorage.h"
 #include "richtext/model/Picture.h"
 
 #include <QScopeGuard>
@@ -100,6 +102,10 @@ public:
             root.AddStream(QStringLiteral("\u0005SummaryInformation"), summary);
         if (const QByteArray named = WriteUserPropertiesStream(model.CustomProperties); !named.isEmpty())
             root.AddStream(QStringLiteral("\u0005DocumentSummaryInformation"), named);
+        if (!FObjectPool.Storages.empty()) {
+            FObjectPool.Name = QStringLiteral("ObjectPool");
+            root.Storages.push_back(std::move(FObjectPool));
+        }
         return WriteCompoundFile(root);
     }
 
@@ -784,7 +790,8 @@ private:
             AddText(u' ' + instruction + u' ', sprms);
             AddFieldMark(FieldMiddle, 0, sprms);
         }
-        if (run.Picture) {
+        if (run.Picture && WriteObject(run, sprms)) {
+        } else if (run.Picture) {
             AddText(QString(Picture),
                     sprms + Sprm(TSprm::PictureOffset, FData.Align(4).Size()) + Sprm(TSprm::IsSpecial, 1));
             FData.Bytes(WriteInlinePicture(*run.Picture->ForWriting(true), run.PictureSize));
@@ -795,7 +802,55 @@ private:
             AddFieldMark(FieldEnd, HasSeparator, sprms);
     }
 
+    /// An embedded object that the document can keep: in an EMBED field, the picture that shows it, which names
+    /// its storage in the object pool. The storage holds the object's own, and the picture beside them as a
+    /// metafile with the header that gives its size. False for an object that cannot be kept so.
+    bool WriteObject(const TStoryRun& run, const QByteArray& sprms) {
+        constexpr uint8_t EmbedField = 58;
+        constexpr uint8_t HasSeparator = 0x80;
+        constexpr int PictureHeaderSize = 68;
+        constexpr int FullScale = 1000;
+        constexpr uint16_t Anisotropic = 8;
+        constexpr double HundredthsOfMillimetrePerTwip = 2540.0 / TwipsPerInch;
+        const std::optional<TObjectStorage> object = MetafileObjectStorageOf(*run.Picture);
+        if (!object)
+            return false;
+        const uint32_t number = 1000 + uint32_t(FObjectPool.Storages.size());
+        TCompoundStorage storage;
+        ReadOptionalPart([&] {
+            const TCompoundFile file(AsBytes(object->Storage));
+            storage = TCompoundStorage::CopyOf(file, file.Root());
+        });
+        storage.Name = u'_' + QString::number(number);
+        const auto has = [&](const QString& name) {
+            return std::ranges::count(storage.Streams, name, &TCompoundStorage::TStream::Name) > 0;
+        };
+        if (!has(QStringLiteral("\u0003ObjInfo")))
+            storage.AddStream(QStringLiteral("\u0003ObjInfo"), QByteArray("\0\0\3\0\4\0", 6));
+        const QSize size = run.PictureSize;
+        TByteWriter header;
+        header.U32(PictureHeaderSize).U16(PictureHeaderSize).Fill(14).I32(size.width()).I32(size.height()).Fill(16);
+        header.I32(FullScale).I32(FullScale).Fill(PictureHeaderSize - 52);
+        storage.AddStream(QStringLiteral("\u0003PIC"), header.Take());
+        TByteWriter metafile;
+        metafile.U16(Anisotropic)
+            .U16(uint16_t(std::min(size.width() * HundredthsOfMillimetrePerTwip, 32767.0)))
+            .U16(uint16_t(std::min(size.height() * HundredthsOfMillimetrePerTwip, 32767.0)))
+            .U16(0)
+            .Bytes(run.Picture->BareData());
+        storage.AddStream(QStringLiteral("\u0003META"), metafile.Take());
+        FObjectPool.Storages.push_back(std::move(storage));
+        AddFieldMark(FieldBegin, EmbedField, sprms);
+        AddText(QStringLiteral(" EMBED ") + object->ClassName + u' ', sprms);
+        AddFieldMark(FieldMiddle, 0, sprms);
+        AddText(QString(Picture),
+                sprms + Sprm(TSprm::IsObject, 1) + Sprm(TSprm::PictureOffset, number) + Sprm(TSprm::IsSpecial, 1));
+        AddFieldMark(FieldEnd, HasSeparator, sprms);
+        return true;
+    }
+
     TFIB FFib;
+    TCompoundStorage FObjectPool;
     std::vector<const TStoryField*> FOpenFields; ///< The outermost first.
     TRangeEnds FRangeEnds;
     std::set<const TTextMark*> FWrittenMarks; ///< The fields that show nothing and the comments, each written once.

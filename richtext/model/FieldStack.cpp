@@ -62,6 +62,10 @@ bool TFieldStack::IsInResultOf(QStringView name) const {
     });
 }
 
+QString TFieldStack::ResultInstruction() const {
+    return !FFields.empty() && FFields.back().HasResult ? FFields.back().Instruction : QString();
+}
+
 void TFieldStack::ApplyTo(TCharStyle& style) const {
     for (const TField& field : FFields)
         field.Effect.ApplyTo(style);

@@ -27,6 +27,8 @@ public:
     bool IsInInstruction() const { return std::ranges::any_of(FFields, std::logical_not(), &TField::HasResult); }
     /// Whether the place is in the result of a field whose instruction starts with `name`, such as SHAPE.
     bool IsInResultOf(QStringView name) const;
+    /// The instruction of the innermost field whose result the place is in, or nothing.
+    QString ResultInstruction() const;
     void ApplyTo(TCharStyle& style) const;
 
 private:

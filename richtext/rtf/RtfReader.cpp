@@ -1,8 +1,12 @@
 #include "richtext/rtf/RtfReader.h"
 
+#include "base/CompoundFile.h"
+#include "base/CompoundWriter.h"
 #include "base/Errors.h"
 #include "base/Limits.h"
 #include "base/SymbolFonts.h"
+#include "richtext/model/ObjectStorage.h"
+#include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfFormatting.h"
 #include "richtext/rtf/RtfShapes.h"
 
@@ -51,6 +55,51 @@ const std::unordered_set<std::string_view> UnshownGroups = {
 /// Optional groups that are read like any other.
 const std::unordered_set<std::string_view> ShownGroups = {"shppict", "shpinst", "nesttableprops", "shp",   "shpgrp",
                                                           "do",      "ud",      "mmath",          "moMath"};
+
+/// An embedded object that is being read.
+struct TRtfObject {
+    bool IsEmbedded = false;
+    QString ClassName;
+    QByteArray Data; ///< Its header and native data, in the older form of objects.
+    QSize Size;
+    QSize Scale = {100, 100}; ///< In percent.
+};
+
+/// The storage that the data of an embedded object holds: its native data, which is the storage's compound file
+/// itself, or else an object of the older kind, which its storage keeps as the stream "\1Ole10Native".
+std::optional<TObjectStorage> ObjectStorageOf(const TRtfObject& object) {
+    constexpr uint32_t Embedded = 2;
+    const QByteArray& data = object.Data;
+    qsizetype at = 0;
+    const auto number = [&]() -> std::optional<uint32_t> {
+        if (at > data.size() - 4)
+            return std::nullopt;
+        uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | uint8_t(data[at + i]);
+        at += 4;
+        return value;
+    };
+    const auto skipString = [&] {
+        const std::optional<uint32_t> length = number();
+        if (!length || *length > uint32_t(data.size() - at))
+            return false;
+        at += qsizetype(*length);
+        return true;
+    };
+    if (!object.IsEmbedded || !number() || number() != Embedded || !skipString() || !skipString() || !skipString())
+        return std::nullopt;
+    const std::optional<uint32_t> size = number();
+    if (!size || *size == 0 || *size > uint32_t(data.size() - at))
+        return std::nullopt;
+    TObjectStorage storage{object.ClassName, data.mid(at, qsizetype(*size))};
+    if (!TCompoundFile::HasSignature(AsBytes(storage.Storage))) {
+        TCompoundStorage root;
+        root.AddStream(QStringLiteral("\x01Ole10Native"), data.mid(at - 4, qsizetype(*size) + 4));
+        storage.Storage = WriteCompoundFile(root);
+    }
+    return storage;
+}
 
 /// The bookmarks and the ranges of comments that are open where text is read, by their names, and the empty ones that
 /// the next text holds.
@@ -322,6 +371,8 @@ private:
         TRtfRow& row = FStory->IsNestedRowCurrent ? FStory->NestedRow : FStory->Row;
         if (FShape && FShape->Apply(word))
             return false;
+        if (FObject && ApplyObjectWord(word))
+            return false;
         if (!ApplyContentWord(word) && !ApplyDocumentWord(word) && !row.Apply(word, FTables))
             FState.Apply(word, FTables);
         return false;
@@ -364,6 +415,12 @@ private:
             FModel.CustomProperties = ReadRtfUserProperties(FIn, FTables.CodePage);
         } else if (name == "background") {
             ReadBackground();
+        } else if (name == "object") {
+            ReadObject();
+        } else if (name == "objclass" && FObject) {
+            FObject->ClassName = ReadRtfGroupText(FIn, TextCodePage()).trimmed();
+        } else if (name == "objdata" && FObject) {
+            FObject->Data = ReadRtfData(FIn);
         } else if (name == "pict") {
             const TStoryRun run = ReadRtfPicture(FIn);
             FStory->Paragraph.AddPicture(run.Picture, run.PictureSize, Style());
@@ -427,6 +484,53 @@ private:
             return false;
         }
         return true;
+    }
+
+    bool ApplyObjectWord(TRtfToken word) {
+        if (word.Text == "objemb")
+            FObject->IsEmbedded = true;
+        else if (word.Text == "objw" || word.Text == "objh")
+            (word.Text == "objw" ? FObject->Size.rwidth() : FObject->Size.rheight()) = word.Value;
+        else if (word.Text == "objscalex" || word.Text == "objscaley")
+            (word.Text == "objscalex" ? FObject->Scale.rwidth() : FObject->Scale.rheight()) = word.Value;
+        else
+            return false;
+        return true;
+    }
+
+    /// Reads the rest of an object's group: the picture of its result shows it, and keeps it where it is embedded.
+    /// An object with no picture there is held by an empty one of its size.
+    void ReadObject() {
+        if (FObject)
+            return ReadGroupContent();
+        TRtfObject object;
+        FObject = &object;
+        std::vector<TStoryRun>& runs = FStory->Paragraph.Runs;
+        const size_t before = runs.size();
+        const size_t boxes = FStory->Boxes.size();
+        ReadGroupContent();
+        FObject = nullptr;
+        const std::optional<TObjectStorage> storage = ObjectStorageOf(object);
+        if (!storage || runs.size() < before)
+            return;
+        const auto picture = std::find_if(runs.begin() + qsizetype(before), runs.end(),
+                                          [](const TStoryRun& run) { return run.Picture && !run.Picture->Object(); });
+        const auto scaled = [](int length, int percent) {
+            return int(std::clamp<qint64>(qint64(length) * percent / 100, 0, MaxLength));
+        };
+        QSize size(scaled(object.Size.width(), object.Scale.width()),
+                   scaled(object.Size.height(), object.Scale.height()));
+        if (picture != runs.end() && (size.width() <= 0 || size.height() <= 0))
+            size = picture->PictureSize;
+        size = size.expandedTo({1, 1}).boundedTo({MaxLength, MaxLength});
+        if (picture != runs.end())
+            picture->Picture = TStoryPicture::WithObject(
+                *picture->Picture, EmbeddedObjectOf(*storage, picture->Picture.get(), size, ++FObjectCount));
+        else if (runs.size() == before && FStory->Boxes.size() == boxes)
+            FStory->Paragraph.AddPicture(
+                TStoryPicture::WithObject(TStoryPicture(QByteArray()),
+                                          EmbeddedObjectOf(*storage, nullptr, size, ++FObjectCount)),
+                size, Style());
     }
 
     /// The shape that fills the paper, whose fill is the colour of the page: [MS-ODRAW] fillColor, as 0x00BBGGRR.
@@ -747,7 +851,9 @@ private:
     QString FAnnotationAuthor;
     QString FAnnotationReference;
     uint32_t FAnnotationTime = 0;
-    TRtfShape* FShape = nullptr; ///< The innermost shape that is being read.
+    TRtfShape* FShape = nullptr;   ///< The innermost shape that is being read.
+    TRtfObject* FObject = nullptr; ///< The embedded object that is being read.
+    int FObjectCount = 0;
     int FShapeDepth = 0;
 };
 

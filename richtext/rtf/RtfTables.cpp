@@ -332,6 +332,18 @@ std::shared_ptr<const TStoryList> TRtfTables::List(int number) const {
     return ValueOf(FListsByNumber, number);
 }
 
+QByteArray ReadRtfData(TRtfTokenizer& in) {
+    QByteArray hex;
+    QByteArray data;
+    WalkGroup(in, [&](const TRtfToken& token) {
+        AppendBytes(hex, token);
+        if (token.Kind == Binary)
+            data += ToByteArray(AsBytes(token.Text));
+        return SkipsOptional(in, token);
+    });
+    return data.isEmpty() ? QByteArray::fromHex(hex) : data;
+}
+
 TStoryRun ReadRtfPicture(TRtfTokenizer& in) {
     std::map<std::string_view, int> values = {{"picscalex", 100}, {"picscaley", 100}};
     QByteArray hex;

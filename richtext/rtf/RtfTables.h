@@ -67,5 +67,8 @@ inline const std::map<std::string_view, TNumberFormat> RtfPageNumbers = {{"pgnde
 /// RTF's kinds of a property that the author named, by the index of TCustomProperty::Value.
 constexpr int RtfPropertyTypes[] = {30, 3, 5, 11, 64};
 
+/// Consumes the rest of a group of data written in hexadecimal, or as binary, and returns its bytes.
+QByteArray ReadRtfData(TRtfTokenizer& in);
+
 /// Consumes the rest of a \pict group. The run has no picture when the kind is unknown.
 TStoryRun ReadRtfPicture(TRtfTokenizer& in);

@@ -1,4 +1,5 @@
 #include "base/ByteWriter.h"
+#include "base/CompoundWriter.h"
 #include "base/ZipReader.h"
 #include "base/ZipWriter.h"
 #include "richtext/doc/DocFile.h"
@@ -1651,6 +1652,44 @@ TEST(SavedDoc, KeepsCommentsWithTheirAuthorsDatesTextsAndRanges) {
     EXPECT_TRUE(LostOnSaving(after, TDocumentFormat::Doc).empty());
 }
 
+TEST(ReadRtf, KeepsOnlyAnEmbeddedObjectWhoseDataIsWhole) {
+    // The data of an object: its version, its kind, its class, topic and item, then its native data.
+    const auto data = [](uint32_t kind, const QByteArray& native, uint32_t statedSize) {
+        TByteWriter out;
+        out.U32(0x0501).U32(kind).U32(6).Bytes(QByteArray("Thing\0", 6)).U32(0).U32(0).U32(statedSize).Bytes(native);
+        return out.Take().toHex();
+    };
+    TCompoundStorage root;
+    root.AddStream(QStringLiteral("Contents"), "own bytes");
+    const QByteArray storage = WriteCompoundFile(root);
+    const QByteArray picture =
+        "{\\result{\\pict\\pngblip\\picwgoal600\\pichgoal300 " + Png(2, 2, Qt::green).toHex() + "}}";
+    const struct {
+        QByteArray Object;
+        bool IsKept;
+    } cases[] = {
+        {"\\objemb{\\*\\objdata " + data(2, storage, uint32_t(storage.size())) + "}", true},
+        // Native data that is no compound file is kept as an object of the older kind.
+        {"\\objemb{\\*\\objdata " + data(2, "older", 5) + "}", true},
+        {"\\objemb{\\*\\objdata " + data(2, storage, uint32_t(storage.size()) + 1) + "}", false},
+        {"\\objemb{\\*\\objdata " + data(2, storage, uint32_t(storage.size())).left(40) + "}", false},
+        {"\\objemb{\\*\\objdata " + data(2, storage, 0xFFFFFFFF) + "}", false},
+        {"\\objlink{\\*\\objdata " + data(1, storage, uint32_t(storage.size())) + "}", false},
+        {"\\objemb", false},
+    };
+    for (const auto& c : cases) {
+        const auto document =
+            Open("{\\rtf1 a{\\object" + c.Object + "{\\*\\objclass Thing}\\objw600\\objh300" + picture + "}b\\par}");
+        const TDocumentModel model = document->Model();
+        const auto& runs = model.Body.front().Paragraph()->Runs;
+        ASSERT_EQ(runs.size(), 3u) << c.Object.toStdString();
+        ASSERT_TRUE(runs[1].Picture);
+        EXPECT_EQ(runs[1].Picture->Image().pixel(0, 0), QColor(Qt::green).rgb());
+        EXPECT_EQ(runs[1].PictureSize, QSize(600, 300));
+        EXPECT_EQ(runs[1].Picture->Object() != nullptr, c.IsKept) << c.Object.toStdString();
+    }
+}
+
 TEST(ReadRtf, BookmarksAndAnnotationsWithTheirRanges) {
     // As Word writes them: the annotation follows the end of its range, and names it.
     const auto document =
@@ -1883,7 +1922,7 @@ TEST(SavedDocx, KeepsEmbeddedObjectsWithTheirPartsAsTheyWere) {
     EXPECT_TRUE(runs[3].Picture->Object());
     using enum TDocumentFeature;
     for (const auto& [format, lost] : {std::pair(TDocumentFormat::Docx, std::vector<TDocumentFeature>()),
-                                       std::pair(TDocumentFormat::Rtf, std::vector{EmbeddedObjects}),
+                                       std::pair(TDocumentFormat::Rtf, std::vector<TDocumentFeature>()),
                                        std::pair(TDocumentFormat::Doc, std::vector{EmbeddedObjects})})
         EXPECT_EQ(LostOnSaving(model, format), lost) << int(format);
 
@@ -1910,6 +1949,166 @@ TEST(SavedDocx, KeepsEmbeddedObjectsWithTheirPartsAsTheyWere) {
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}).toStdString(),
               "imagedata None x/image image/png " + md5(preview) + "\nOLEObject Equation.3 x/oleObject ole/type " +
                   md5(data) + "\nOLEObject None x/oleObject ole/type " + md5(data) + "\n");
+}
+
+TEST(SavedRtf, KeepsEmbeddedObjectsWithTheirDataAsTheyWere) {
+    // An object whose data is a compound file, one whose data is a workbook's package, and a linked one, which RTF
+    // cannot keep but as its picture.
+    TCompoundStorage root;
+    root.AddStream(QStringLiteral("\x01Ole"), QByteArray(20, '\0'));
+    root.AddStorage(QStringLiteral("Inner")).AddStream(QStringLiteral("Contents"), "equation bytes");
+    const QByteArray storage = WriteCompoundFile(root);
+    const QByteArray workbook = "PK\x03\x04 a workbook";
+    const QByteArray preview = Png(4, 2, Qt::red);
+    const auto object = [](const char* kind, const char* data, const char* progId) {
+        return "<w:r><w:object w:dxaOrig='1200' w:dyaOrig='600'><v:shape id='s1' style='width:60pt;height:30pt'>"
+               "<v:imagedata r:id='rIdPicture' o:title=''/></v:shape><o:OLEObject Type='" +
+               QByteArray(kind) + "' ProgID='" + progId + "' ShapeID='s1' r:id='" + data + "'/></w:object></w:r>";
+    };
+    TZipWriter zip;
+    zip.Add("[Content_Types].xml", "<Types><Default Extension='png' ContentType='image/png'/>"
+                                   "<Default Extension='bin' ContentType='ole/type'/></Types>");
+    zip.Add("word/_rels/document.xml.rels",
+            "<Relationships><Relationship Id='rIdPicture' Type='x/image' Target='media/image1.png'/>"
+            "<Relationship Id='rIdData' Type='x/oleObject' Target='embeddings/oleObject1.bin'/>"
+            "<Relationship Id='rIdBook' Type='x/package' Target='embeddings/Book.xlsx'/>"
+            "<Relationship Id='rIdLink' Type='x/oleObject' Target='file:///book.xls' TargetMode='External'/>"
+            "</Relationships>");
+    zip.Add("word/media/image1.png", preview);
+    zip.Add("word/embeddings/oleObject1.bin", storage);
+    zip.Add("word/embeddings/Book.xlsx", workbook);
+    const QByteArray body = "<w:p>" + object("Embed", "rIdData", "Equation.3") +
+                            object("Embed", "rIdBook", "Excel.Sheet.12") + "<w:r><w:t>between</w:t></w:r>" +
+                            object("Link", "rIdLink", "Excel.Sheet.8") + "</w:p>";
+    zip.Add("word/document.xml", "<w:document xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main' "
+                                 "xmlns:v='urn:schemas-microsoft-com:vml' "
+                                 "xmlns:o='urn:schemas-microsoft-com:office:office' "
+                                 "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+                                 "<w:body>" +
+                                     body + "</w:body></w:document>");
+    const auto original = Open(zip.Finish());
+    using enum TDocumentFeature;
+    EXPECT_EQ(LostOnSaving(original->Model(), TDocumentFormat::Rtf), std::vector{EmbeddedObjects});
+    const QByteArray rtf = WriteDocument(*original, TDocumentFormat::Rtf);
+    EXPECT_EQ(rtf.count("{\\object\\objemb"), 2) << rtf.toStdString();
+
+    const auto again = Open(rtf);
+    const TDocumentModel read = again->Model();
+    const auto& runs = read.Body.front().Paragraph()->Runs;
+    ASSERT_EQ(runs.size(), 4u);
+    for (const size_t i : {0, 1}) {
+        EXPECT_TRUE(runs[i].Picture->Object()) << i;
+        EXPECT_EQ(runs[i].PictureSize, QSize(1200, 600)) << i;
+        EXPECT_EQ(runs[i].Picture->Image().pixel(0, 0), QColor(Qt::red).rgb()) << i;
+    }
+    EXPECT_FALSE(runs[3].Picture->Object());
+    EXPECT_TRUE(LostOnSaving(again->Model(), TDocumentFormat::Rtf).empty());
+
+    // As another program reads the package saved from the RTF: each object's class, and its data as it was.
+    const char* script =
+        "import sys, zipfile, hashlib, xml.etree.ElementTree as x\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "r = '{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id'\n"
+        "rels = {e.get('Id'): e for e in x.fromstring(z.read('word/_rels/document.xml.rels'))}\n"
+        "types = {o.get('PartName'): o.get('ContentType') for o in x.fromstring(z.read('[Content_Types].xml'))}\n"
+        "for e in x.fromstring(z.read('word/document.xml')).iter():\n"
+        "    if e.get(r):\n"
+        "        rel = rels[e.get(r)]\n"
+        "        name = 'word/' + rel.get('Target')\n"
+        "        print(e.tag.split('}')[1], e.get('ProgID'), rel.get('Type').split('/')[-1], types['/' + name],\n"
+        "              hashlib.md5(z.read(name)).hexdigest())\n";
+    const auto md5 = [](const QByteArray& bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+    };
+    const TScratchFolder folder;
+    const std::string image = "imagedata None image image/png " + md5(preview) + "\n";
+    EXPECT_EQ(
+        RunProgram("python3", {"-c", script, folder.Write("a.docx", WriteDocument(*again, TDocumentFormat::Docx))})
+            .toStdString(),
+        image + "OLEObject Equation.3 oleObject application/vnd.openxmlformats-officedocument.oleObject " +
+            md5(storage) + "\n" + image +
+            "OLEObject Excel.Sheet.12 package application/vnd.openxmlformats-officedocument.spreadsheetml.sheet " +
+            md5(workbook) + "\n");
+}
+
+TEST(SavedDoc, KeepsAnEmbeddedObjectWhosePictureIsAMetafile) {
+    // A Windows metafile that fills its extents black, as the picture of an object whose data is a compound file;
+    // then an object whose picture is no metafile, which the binary format keeps as its picture only.
+    TByteWriter records;
+    const auto record = [&](uint16_t function, std::initializer_list<int16_t> parameters) {
+        records.U32(3 + parameters.size()).U16(function);
+        for (const int16_t parameter : parameters)
+            records.I16(parameter);
+    };
+    record(0x020C, {50, 100});
+    record(0x041B, {50, 100, 0, 0});
+    record(0, {});
+    const QByteArray metafile =
+        TByteWriter().U16(1).U16(9).U16(0x300).U32(9 + records.Size() / 2).U16(1).U32(5).U16(0).Take() + records.Take();
+    TCompoundStorage root;
+    root.AddStream(QStringLiteral("\x01Ole"), QByteArray(20, '\0'));
+    root.AddStream(QStringLiteral("\x03ObjInfo"), QByteArray(6, '\0'));
+    root.AddStorage(QStringLiteral("Inner")).AddStream(QStringLiteral("Contents"), "equation bytes");
+    const QByteArray storage = WriteCompoundFile(root);
+    const auto object = [](const char* picture) {
+        return "<w:r><w:object w:dxaOrig='1200' w:dyaOrig='600'><v:shape id='s1' style='width:60pt;height:30pt'>"
+               "<v:imagedata r:id='" +
+               QByteArray(picture) +
+               "' o:title=''/></v:shape><o:OLEObject Type='Embed' ProgID='Equation.3' ShapeID='s1' r:id='rIdData'/>"
+               "</w:object></w:r>";
+    };
+    TZipWriter zip;
+    zip.Add("[Content_Types].xml", "<Types><Default Extension='png' ContentType='image/png'/>"
+                                   "<Default Extension='wmf' ContentType='image/x-wmf'/>"
+                                   "<Default Extension='bin' ContentType='ole/type'/></Types>");
+    zip.Add("word/_rels/document.xml.rels",
+            "<Relationships><Relationship Id='rIdMeta' Type='x/image' Target='media/image1.wmf'/>"
+            "<Relationship Id='rIdPng' Type='x/image' Target='media/image2.png'/>"
+            "<Relationship Id='rIdData' Type='x/oleObject' Target='embeddings/oleObject1.bin'/></Relationships>");
+    zip.Add("word/media/image1.wmf", metafile);
+    zip.Add("word/media/image2.png", Png(4, 2, Qt::red));
+    zip.Add("word/embeddings/oleObject1.bin", storage);
+    zip.Add("word/document.xml", "<w:document xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main' "
+                                 "xmlns:v='urn:schemas-microsoft-com:vml' "
+                                 "xmlns:o='urn:schemas-microsoft-com:office:office' "
+                                 "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+                                 "<w:body><w:p>" +
+                                     object("rIdMeta") + "<w:r><w:t>between</w:t></w:r>" + object("rIdPng") +
+                                     "</w:p></w:body></w:document>");
+    const auto original = Open(zip.Finish());
+    using enum TDocumentFeature;
+    EXPECT_EQ(LostOnSaving(original->Model(), TDocumentFormat::Doc), std::vector{EmbeddedObjects});
+
+    const auto again = Open(WriteDocument(*original, TDocumentFormat::Doc));
+    const TDocumentModel read = again->Model();
+    const auto& runs = read.Body.front().Paragraph()->Runs;
+    ASSERT_EQ(runs.size(), 3u);
+    ASSERT_TRUE(runs[0].Picture->Object());
+    EXPECT_TRUE(runs[0].Style.Fields.empty());
+    EXPECT_EQ(runs[0].PictureSize, QSize(1200, 600));
+    EXPECT_EQ(runs[0].Picture->Kind(), TPictureKind::Wmf);
+    EXPECT_FALSE(runs[2].Picture->Object());
+    EXPECT_TRUE(LostOnSaving(again->Model(), TDocumentFormat::Doc).empty());
+    // Saved again, the object has the same storage, and no second field.
+    const auto twice = Open(WriteDocument(*again, TDocumentFormat::Doc));
+    const TDocumentModel readTwice = twice->Model();
+    ASSERT_TRUE(readTwice.Body.front().Paragraph()->Runs[0].Picture->Object());
+    EXPECT_TRUE(readTwice.Body.front().Paragraph()->Runs[0].Style.Fields.empty());
+
+    // As another program reads the package saved from the binary document.
+    const char* script =
+        "import sys, zipfile, hashlib, xml.etree.ElementTree as x\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "rels = {e.get('Id'): e for e in x.fromstring(z.read('word/_rels/document.xml.rels'))}\n"
+        "for e in "
+        "x.fromstring(z.read('word/document.xml')).iter('{urn:schemas-microsoft-com:office:office}OLEObject'):\n"
+        "    rel = rels[e.get('{http://schemas.openxmlformats.org/officeDocument/2006/relationships}id')]\n"
+        "    print(e.get('ProgID'), hashlib.md5(z.read('word/' + rel.get('Target'))).hexdigest())\n";
+    const TScratchFolder folder;
+    EXPECT_EQ(
+        RunProgram("python3", {"-c", script, folder.Write("a.docx", WriteDocument(*twice, TDocumentFormat::Docx))})
+            .toStdString(),
+        "Equation.3 " + QCryptographicHash::hash(storage, QCryptographicHash::Md5).toHex().toStdString() + "\n");
 }
 
 TEST(SavedDocx, KeepsAContentControlOverParagraphsWhole) {
