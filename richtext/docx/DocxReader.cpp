@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -64,6 +65,23 @@ QString RunText(const TDocXMLItem& item) {
         text.remove_suffix(text.size() - std::min(text.find_last_not_of(XmlSpace) + 1, text.size()));
     }
     return FromUtf8(text).replace(u'\n', u' ');
+}
+
+/// Of an `mc:AlternateContent`, the first choice whose required vocabularies this reader knows, else the fallback.
+/// Word for the Mac, for one, offers a PDF picture under its own vocabulary and a PNG as the fallback.
+const TDocXMLItem& ChosenContent(const TDocXMLItem& alternate) {
+    static constexpr std::string_view Known[] = {"wps", "wpg", "wpc", "wp14", "w14", "w15", "a14", "v", "o"};
+    for (const auto& choice : alternate.Items) {
+        if (choice->LocalName() != "Choice")
+            continue;
+        const QList<QByteArray> required =
+            QByteArray::fromStdString(std::string(choice->Attribute("Requires").value_or(""))).simplified().split(' ');
+        if (std::ranges::all_of(required, [](const QByteArray& prefix) {
+                return prefix.isEmpty() || std::ranges::find(Known, prefix.toStdString()) != std::end(Known);
+            }))
+            return *choice;
+    }
+    return alternate["Fallback"];
 }
 
 /// Where content is being read.
@@ -282,7 +300,7 @@ private:
         } else if (name == "sectPr" && &story == &FModel.Body) {
             EndSection(item);
         } else if (name == "AlternateContent") {
-            ReadBlock(item["Choice"], context, story);
+            ReadBlock(ChosenContent(item), context, story);
         } else if (name == "sdt") {
             ReadControl(
                 item, [&](const TDocXMLItem& child) { ReadBlock(child, context, story); }, true);
@@ -420,7 +438,7 @@ private:
             } else if (name == "fldSimple") {
                 ReadContent(*item, context, open, TFieldEffect::Parse(FromUtf8(TextOf(*item, "instr"))));
             } else if (!IsUnshown(*item)) {
-                ReadContent(name == "AlternateContent" ? (*item)["Choice"] : *item, context, open, field);
+                ReadContent(name == "AlternateContent" ? ChosenContent(*item) : *item, context, open, field);
             }
         }
     }
@@ -616,7 +634,7 @@ private:
         } else if (name == "blip" || name == "imagedata") {
             ReadOptionalPart([&] { AddPicture(WashedOut(item, ReadPicture(item, *context.Part)), size, style, open); });
         } else if (name == "AlternateContent") {
-            ReadDrawing(item["Choice"], context, open, style, size);
+            ReadDrawing(ChosenContent(item), context, open, style, size);
         } else if (name == "wgp" || name == "grpSp") {
             // The shapes of a group within a group or a canvas lie in its own coordinates.
             const QTransform outer = FDrawingTransform;
