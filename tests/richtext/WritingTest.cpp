@@ -377,6 +377,27 @@ TEST(SavedFiles, KeepTheSections) {
     }
 }
 
+TEST(SavedFiles, EndWithTheLastParagraphOfTheirLastSectionInColumns) {
+    // Each time it is saved, a document whose text ends in columns must not gain an empty paragraph, which can
+    // print on a page of its own.
+    const QByteArray sources[] = {
+        DocxFile("<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two</w:t></w:r></w:p>"
+                 "<w:sectPr><w:cols w:num='2' w:space='720'/></w:sectPr>",
+                 {}, {}),
+        R"({\rtf1\cols2 one\par two\par})",
+    };
+    for (const QByteArray& source : sources) {
+        QByteArray file = source;
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
+            const auto document = Open(file);
+            const TStory body = document->Model().Body;
+            ASSERT_EQ(body.size(), 2u) << source.left(20).data() << " then " << int(format);
+            EXPECT_EQ(StoryText(body).trimmed(), "one\ntwo") << source.left(20).data() << " then " << int(format);
+            file = WriteDocument(*document, format);
+        }
+    }
+}
+
 TEST(SavedFiles, KeepTheirParagraphsTogether) {
     // Lines of exactly 12 points, 54 on a page of Letter with margins of an inch. A heading at the foot of the first
     // page keeps with its text, a paragraph at the foot of the second keeps its lines together, and the last line of
