@@ -112,6 +112,7 @@ struct TMarkState {
     std::vector<TOpen> Controls;
     TMarkList Points; ///< Empty ranges, which the next text holds.
     std::set<std::string, std::less<>> CommentsWithRange;
+    std::set<std::string, std::less<>> CommentsPlaced; ///< At their references, on no range.
 };
 
 /// The children of a content control's w:sdtPr as XML, with the names of the main namespace only: those of other
@@ -474,9 +475,11 @@ private:
         } else if (name == "commentReference") {
             // A comment on no range stands where its reference does.
             if (!FMarks.CommentsWithRange.contains(TextOf(item, "id")))
-                if (const auto comment = FComments.find(TextOf(item, "id")); comment != FComments.end())
+                if (const auto comment = FComments.find(TextOf(item, "id")); comment != FComments.end()) {
                     FMarks.Points.push_back(std::make_shared<const TTextMark>(
                         TTextMark{TTextMark::TKind::Comment, {}, true, comment->second, {}}));
+                    FMarks.CommentsPlaced.emplace(TextOf(item, "id"));
+                }
         } else if (name == "footnoteRef" || name == "endnoteRef") {
             paragraph.AddText(context.NoteNumber, style);
         } else if (name == "ruby") {
@@ -1197,8 +1200,10 @@ private:
                 if (mark->Name.isEmpty() || mark->Name == u"_GoBack" || open.size() >= Limits::MaxNesting)
                     return true;
             } else {
+                // A range that starts after the comment's reference marks nothing more: the comment is placed.
                 const auto comment = FComments.find(id);
-                if (comment == FComments.end() || open.size() >= Limits::MaxNesting)
+                if (comment == FComments.end() || FMarks.CommentsPlaced.contains(id) ||
+                    open.size() >= Limits::MaxNesting)
                     return true;
                 mark->Kind = TTextMark::TKind::Comment;
                 mark->Comment = comment->second;

@@ -1436,6 +1436,32 @@ QStringList InstructionsOf(const TCharStyle& style) {
 
 } // namespace
 
+TEST(Docx, PlacesACommentOnceThoughARangeOfItsOwnStartsAfterItsReference) {
+    const QByteArray body = "<w:p><w:r><w:t>Before</w:t></w:r><w:r><w:commentReference w:id='1'/></w:r>"
+                            "<w:commentRangeStart w:id='1'/><w:commentRangeStart w:id='2'/><w:r><w:t>Marked</w:t></w:r>"
+                            "<w:r><w:commentReference w:id='3'/></w:r><w:commentRangeEnd w:id='1'/>"
+                            "<w:commentRangeEnd w:id='2'/><w:r><w:commentReference w:id='2'/></w:r></w:p>";
+    QByteArray comments = "<w:comments xmlns:w='w'>";
+    for (const char* id : {"1", "2", "3"})
+        comments += "<w:comment w:id='" + QByteArray(id) + "' w:author='A'><w:p><w:r><w:t>" + id +
+                    "</w:t></w:r></w:p>"
+                    "</w:comment>";
+    const TStory story =
+        Open(DocxWithParts(body, {{"comments.xml", "comments", comments + "</w:comments>"}}))->Model().Body;
+    std::set<const TTextMark*> marks;
+    for (const TStoryRun& run : story.front().Paragraph()->Runs)
+        for (const auto& mark : run.Style.Marks)
+            marks.insert(mark.get());
+    for (const auto& mark : story.front().Paragraph()->MarkStyle.Marks)
+        marks.insert(mark.get());
+    QStringList placed;
+    for (const TTextMark* mark : marks)
+        if (mark->Kind == TTextMark::TKind::Comment)
+            placed << StoryText(mark->Comment->Content).trimmed() + (mark->IsPoint ? " at a point" : " on a range");
+    placed.sort();
+    EXPECT_EQ(placed, QStringList({"1 at a point", "2 on a range", "3 at a point"}));
+}
+
 TEST(SavedFiles, KeepCommentsBookmarksFieldsAndContentControls) {
     const auto original = Open(MarkedDocx());
     // What the model holds, read from a file, through the window's document.
