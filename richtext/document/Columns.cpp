@@ -446,7 +446,8 @@ TStoryTable ColumnTable(const std::vector<std::vector<TStory>>& rows, const TCol
         for (size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
             TStoryCell cell;
             cell.Width = widths[c].first + 2 * table.CellPadding;
-            cell.Content = cells[c].empty() ? TStory{TParagraph()} : cells[c];
+            // A column that the text does not reach holds nothing: its block is Qt's.
+            cell.Content = cells[c];
             if (c > 0 && columns.HasSeparator)
                 cell.Borders[LeftSide] = {ThinBorder.Width, Qt::black, true};
             row.Cells.push_back(std::move(cell));

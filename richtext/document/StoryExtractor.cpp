@@ -95,7 +95,9 @@ public:
                     story.emplace_back(*deleted);
                 continue;
             }
-            if (!isInBox && !OnlyPrecedesTable(it) && !block.blockFormat().hasProperty(TextProperty::AfterFloat))
+            if (!isInBox && !OnlyPrecedesTable(it) && !OnlyFollowsColumns(it) &&
+                !block.blockFormat().hasProperty(TextProperty::AfterFloat) &&
+                !block.blockFormat().hasProperty(TextProperty::BareColumn))
                 AddBlock(story, block);
         }
         std::ranges::sort(latePlaced, std::greater(), &std::pair<size_t, TStory>::first);
@@ -114,6 +116,15 @@ private:
         const QTextBlock block = it.currentBlock();
         return block.length() == 1 && !block.blockFormat().hasProperty(QTextFormat::PageBreakPolicy) &&
                (++it).currentFrame();
+    }
+
+    /// Qt keeps a block after a table that ends the text; after the columns of the last section it holds nothing.
+    static bool OnlyFollowsColumns(QTextFrame::iterator it) {
+        QTextFrame::iterator next = it;
+        if (it.currentBlock().length() != 1 || !(++next).atEnd() || it == it.parentFrame()->begin())
+            return false;
+        const auto* table = qobject_cast<const QTextTable*>((--it).currentFrame());
+        return table && table->format().boolProperty(TextProperty::IsColumnSet);
     }
 
     void AddFrame(TStory& story, const QTextFrame& frame, int width) {

@@ -494,8 +494,13 @@ private:
                 inner.FIsInFreshBlock = false;
                 inner.FHidesBlocks = true;
             }
-            if (cell.Content)
+            if (cell.Content && !cell.Content->empty()) {
                 inner.Insert(*cell.Content);
+            } else if (format.boolProperty(TextProperty::IsColumnSet)) {
+                QTextBlockFormat bare;
+                bare.setProperty(TextProperty::BareColumn, true);
+                FCursor.setBlockFormat(bare);
+            }
             FCursor.setPosition(FCursor.position() + 1);
         }
         FCellFormat = {};

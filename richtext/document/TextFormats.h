@@ -71,6 +71,7 @@ enum {
     TurnedText,
     OwnPaddings, ///< Of a cell: those that it has of its own, as QMargins in twips, -1 where it has the table's.
     AfterFloat,  ///< Of the bare block that Qt keeps after a floating box, which no reader takes for a paragraph.
+    BareColumn,  ///< Of the bare block that Qt keeps in a column that the text does not reach, which is no paragraph.
     /// Of a cell: its row goes on to the next page whole.
     KeepsRowTogether,
     /// Of a cell: its row is one of the table's header rows, shown again on each page.

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -66,6 +67,23 @@ QString RunText(const TDocXMLItem& item) {
     return FromUtf8(text).replace(u'\n', u' ');
 }
 
+/// Of an `mc:AlternateContent`, the first choice whose required vocabularies this reader knows, else the fallback.
+/// Word for the Mac, for one, offers a PDF picture under its own vocabulary and a PNG as the fallback.
+const TDocXMLItem& ChosenContent(const TDocXMLItem& alternate) {
+    static constexpr std::string_view Known[] = {"wps", "wpg", "wpc", "wp14", "w14", "w15", "a14", "v", "o"};
+    for (const auto& choice : alternate.Items) {
+        if (choice->LocalName() != "Choice")
+            continue;
+        const QList<QByteArray> required =
+            QByteArray::fromStdString(std::string(choice->Attribute("Requires").value_or(""))).simplified().split(' ');
+        if (std::ranges::all_of(required, [](const QByteArray& prefix) {
+                return prefix.isEmpty() || std::ranges::find(Known, prefix.toStdString()) != std::end(Known);
+            }))
+            return *choice;
+    }
+    return alternate["Fallback"];
+}
+
 /// Where content is being read.
 struct TContext {
     const TPackagePart* Part = nullptr;
@@ -94,6 +112,7 @@ struct TMarkState {
     std::vector<TOpen> Controls;
     TMarkList Points; ///< Empty ranges, which the next text holds.
     std::set<std::string, std::less<>> CommentsWithRange;
+    std::set<std::string, std::less<>> CommentsPlaced; ///< At their references, on no range.
 };
 
 /// The children of a content control's w:sdtPr as XML, with the names of the main namespace only: those of other
@@ -282,7 +301,7 @@ private:
         } else if (name == "sectPr" && &story == &FModel.Body) {
             EndSection(item);
         } else if (name == "AlternateContent") {
-            ReadBlock(item["Choice"], context, story);
+            ReadBlock(ChosenContent(item), context, story);
         } else if (name == "sdt") {
             ReadControl(
                 item, [&](const TDocXMLItem& child) { ReadBlock(child, context, story); }, true);
@@ -420,7 +439,7 @@ private:
             } else if (name == "fldSimple") {
                 ReadContent(*item, context, open, TFieldEffect::Parse(FromUtf8(TextOf(*item, "instr"))));
             } else if (!IsUnshown(*item)) {
-                ReadContent(name == "AlternateContent" ? (*item)["Choice"] : *item, context, open, field);
+                ReadContent(name == "AlternateContent" ? ChosenContent(*item) : *item, context, open, field);
             }
         }
     }
@@ -456,9 +475,11 @@ private:
         } else if (name == "commentReference") {
             // A comment on no range stands where its reference does.
             if (!FMarks.CommentsWithRange.contains(TextOf(item, "id")))
-                if (const auto comment = FComments.find(TextOf(item, "id")); comment != FComments.end())
+                if (const auto comment = FComments.find(TextOf(item, "id")); comment != FComments.end()) {
                     FMarks.Points.push_back(std::make_shared<const TTextMark>(
                         TTextMark{TTextMark::TKind::Comment, {}, true, comment->second, {}}));
+                    FMarks.CommentsPlaced.emplace(TextOf(item, "id"));
+                }
         } else if (name == "footnoteRef" || name == "endnoteRef") {
             paragraph.AddText(context.NoteNumber, style);
         } else if (name == "ruby") {
@@ -621,7 +642,7 @@ private:
         } else if (name == "blip" || name == "imagedata") {
             ReadOptionalPart([&] { AddPicture(WashedOut(item, ReadPicture(item, *context.Part)), size, style, open); });
         } else if (name == "AlternateContent") {
-            ReadDrawing(item["Choice"], context, open, style, size);
+            ReadDrawing(ChosenContent(item), context, open, style, size);
         } else if (name == "wgp" || name == "grpSp") {
             // The shapes of a group within a group or a canvas lie in its own coordinates.
             const QTransform outer = FDrawingTransform;
@@ -1194,8 +1215,10 @@ private:
                 if (mark->Name.isEmpty() || mark->Name == u"_GoBack" || open.size() >= Limits::MaxNesting)
                     return true;
             } else {
+                // A range that starts after the comment's reference marks nothing more: the comment is placed.
                 const auto comment = FComments.find(id);
-                if (comment == FComments.end() || open.size() >= Limits::MaxNesting)
+                if (comment == FComments.end() || FMarks.CommentsPlaced.contains(id) ||
+                    open.size() >= Limits::MaxNesting)
                     return true;
                 mark->Kind = TTextMark::TKind::Comment;
                 mark->Comment = comment->second;

@@ -678,6 +678,52 @@ TEST(Docx, KeepsTheFloatingPicturesThatItCanShow) {
     EXPECT_EQ(pictures("hidden"), 0);
 }
 
+TEST(Docx, TakesTheFirstAlternativeInAVocabularyItKnowsElseTheFallback) {
+    // Word for the Mac offers a PDF under its own vocabulary, with a PNG for everyone else.
+    const struct {
+        const char* choices;
+        QByteArray picture;
+    } cases[] = {
+        {"<mc:Choice Requires='ma'><pic:blipFill><a:blip r:embed='pdf'/></pic:blipFill></mc:Choice>", "png"},
+        {"<mc:Choice Requires='ma'><pic:blipFill><a:blip r:embed='pdf'/></pic:blipFill></mc:Choice>"
+         "<mc:Choice Requires='a14 wps'><pic:blipFill><a:blip r:embed='red'/></pic:blipFill></mc:Choice>",
+         "red"},
+        {"<mc:Choice Requires='wps'><pic:blipFill><a:blip r:embed='red'/></pic:blipFill></mc:Choice>", "red"},
+    };
+    const auto png = [](Qt::GlobalColor color) {
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray file;
+        QBuffer buffer(&file);
+        image.save(&buffer, "PNG");
+        return file;
+    };
+    const std::map<QByteArray, QByteArray> pictures = {{"png", png(Qt::blue)}, {"red", png(Qt::red)}};
+    for (const auto& c : cases) {
+        TZipWriter zip;
+        zip.Add("word/media/a.png", pictures.at("png"));
+        zip.Add("word/media/b.png", pictures.at("red"));
+        zip.Add("word/media/c.pdf", "%PDF-1.3\n%%EOF\n");
+        zip.Add("word/_rels/document.xml.rels",
+                "<Relationships><Relationship Id='png' Type='x/image' Target='media/a.png'/>"
+                "<Relationship Id='red' Type='x/image' Target='media/b.png'/>"
+                "<Relationship Id='pdf' Type='x/image' Target='media/c.pdf'/></Relationships>");
+        zip.Add("word/document.xml",
+                "<w:document xmlns:w='w' xmlns:r='r'><w:body><w:p>" + TextRun("logo") +
+                    "<w:r><w:drawing><wp:inline><wp:extent cx='91440' cy='91440'/><a:graphic><a:graphicData>"
+                    "<pic:pic><mc:AlternateContent>" +
+                    c.choices +
+                    "<mc:Fallback><pic:blipFill><a:blip r:embed='png'/></pic:blipFill></mc:Fallback>"
+                    "</mc:AlternateContent></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>"
+                    "</w:p></w:body></w:document>");
+        const TStory story = Open(zip.Finish())->Model().Body;
+        const auto& runs = ParagraphWith(story, "logo").Runs;
+        const auto picture = std::ranges::find_if(runs, [](const TStoryRun& run) { return !!run.Picture; });
+        ASSERT_NE(picture, runs.end()) << c.choices;
+        EXPECT_EQ(picture->Picture->Data(), pictures.at(c.picture)) << c.choices;
+    }
+}
+
 TEST(Docx, DrawsStraightLinesAsTheEdgesOfBoxes) {
     const auto anchored = [](const QByteArray& extent, const QByteArray& shape, const char* behind = "0") {
         return "<w:r><w:drawing><wp:anchor behindDoc='" + QByteArray(behind) +

@@ -431,6 +431,27 @@ TEST(SavedFiles, KeepTheSections) {
     }
 }
 
+TEST(SavedFiles, EndWithTheLastParagraphOfTheirLastSectionInColumns) {
+    // Each time it is saved, a document whose text ends in columns must not gain an empty paragraph, which can
+    // print on a page of its own.
+    const QByteArray sources[] = {
+        DocxFile("<w:p><w:r><w:t>one</w:t></w:r></w:p><w:p><w:r><w:t>two</w:t></w:r></w:p>"
+                 "<w:sectPr><w:cols w:num='2' w:space='720'/></w:sectPr>",
+                 {}, {}),
+        R"({\rtf1\cols2 one\par two\par})",
+    };
+    for (const QByteArray& source : sources) {
+        QByteArray file = source;
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Rtf, TDocumentFormat::Doc}) {
+            const auto document = Open(file);
+            const TStory body = document->Model().Body;
+            ASSERT_EQ(body.size(), 2u) << source.left(20).data() << " then " << int(format);
+            EXPECT_EQ(StoryText(body).trimmed(), "one\ntwo") << source.left(20).data() << " then " << int(format);
+            file = WriteDocument(*document, format);
+        }
+    }
+}
+
 TEST(SavedFiles, KeepTheirParagraphsTogether) {
     // Lines of exactly 12 points, 54 on a page of Letter with margins of an inch. A heading at the foot of the first
     // page keeps with its text, a paragraph at the foot of the second keeps its lines together, and the last line of
@@ -1468,6 +1489,32 @@ QStringList InstructionsOf(const TCharStyle& style) {
 }
 
 } // namespace
+
+TEST(Docx, PlacesACommentOnceThoughARangeOfItsOwnStartsAfterItsReference) {
+    const QByteArray body = "<w:p><w:r><w:t>Before</w:t></w:r><w:r><w:commentReference w:id='1'/></w:r>"
+                            "<w:commentRangeStart w:id='1'/><w:commentRangeStart w:id='2'/><w:r><w:t>Marked</w:t></w:r>"
+                            "<w:r><w:commentReference w:id='3'/></w:r><w:commentRangeEnd w:id='1'/>"
+                            "<w:commentRangeEnd w:id='2'/><w:r><w:commentReference w:id='2'/></w:r></w:p>";
+    QByteArray comments = "<w:comments xmlns:w='w'>";
+    for (const char* id : {"1", "2", "3"})
+        comments += "<w:comment w:id='" + QByteArray(id) + "' w:author='A'><w:p><w:r><w:t>" + id +
+                    "</w:t></w:r></w:p>"
+                    "</w:comment>";
+    const TStory story =
+        Open(DocxWithParts(body, {{"comments.xml", "comments", comments + "</w:comments>"}}))->Model().Body;
+    std::set<const TTextMark*> marks;
+    for (const TStoryRun& run : story.front().Paragraph()->Runs)
+        for (const auto& mark : run.Style.Marks)
+            marks.insert(mark.get());
+    for (const auto& mark : story.front().Paragraph()->MarkStyle.Marks)
+        marks.insert(mark.get());
+    QStringList placed;
+    for (const TTextMark* mark : marks)
+        if (mark->Kind == TTextMark::TKind::Comment)
+            placed << StoryText(mark->Comment->Content).trimmed() + (mark->IsPoint ? " at a point" : " on a range");
+    placed.sort();
+    EXPECT_EQ(placed, QStringList({"1 at a point", "2 on a range", "3 at a point"}));
+}
 
 TEST(SavedFiles, KeepCommentsBookmarksFieldsAndContentControls) {
     const auto original = Open(MarkedDocx());
