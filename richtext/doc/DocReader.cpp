@@ -144,8 +144,8 @@ public:
             uint32_t after = comment.Reference + 1;
             while (after < uint32_t(FCharacters.size()) && FCharacters[after] == AnnotationReference)
                 ++after;
-            const bool hasRange = comment.Range && comment.Range->second > comment.Range->first &&
-                                  comment.Range->second <= mainEnd;
+            const bool hasRange =
+                comment.Range && comment.Range->second > comment.Range->first && comment.Range->second <= mainEnd;
             const auto [from, to] = hasRange ? *comment.Range : std::pair(after, after);
             FBookmarks.push_back({std::make_shared<const TTextMark>(
                                       TTextMark{TTextMark::TKind::Comment, {}, from == to, comment.Comment, {}}),
@@ -444,6 +444,11 @@ private:
             if (isPlaced(block))
                 story.Builder.Add(std::move(block), format.TableDepth);
         if (endsCell || !isMarkHidden || !story.Paragraph.Runs.empty()) {
+            // Fields that show nothing after the last text stand at the paragraph's end, as empty bookmarks do: the
+            // last paragraph of a story has no text after it to hold them.
+            for (std::shared_ptr<const TTextMark>& field : std::exchange(story.EmptyFields, {}))
+                if (std::ranges::count(markStyle.Marks, field) == 0)
+                    markStyle.Marks.push_back(std::move(field));
             TParaStyle style = format.Style;
             style.ApplyUnits(markStyle.HalfPoints * (TwipsPerPoint / 2.0));
             // The look of the paragraph's style sizes a paragraph of spaces only, as in a Word package.
