@@ -88,16 +88,17 @@ public:
         ReadOptionalPart([&] { ReadSections(model.Page); });
         FTextWidth = model.Page.TextWidth();
         FLeftMargin = model.Page.Margins.left();
-        TStory footnotes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes,
-                                     TNumberFormat::Decimal);
-        model.EndnoteNumbers = ReadEndnoteNumbers();
-        TStory endnotes = ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
-                                    model.EndnoteNumbers.value_or(TNumberFormat::LowerRoman));
+        // The bookmarks count over the text of every story, the notes' too.
         std::vector<TDocComment> comments;
         ReadOptionalPart([&] { comments = ReadDocComments(FFile); });
         AddCommentRanges(comments);
         ReadOptionalPart([&] { ReadBookmarks(); });
         IndexBookmarks();
+        TStory footnotes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes,
+                                     TNumberFormat::Decimal);
+        model.EndnoteNumbers = ReadEndnoteNumbers();
+        TStory endnotes = ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
+                                    model.EndnoteNumbers.value_or(TNumberFormat::LowerRoman));
         ReadCommentTexts(comments);
         model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
         PlaceFrames(model.Body, false, FTextWidth, FLeftMargin);
