@@ -629,8 +629,9 @@ private:
     /// Word's number of a field, by the first word of its instruction; 0 for others.
     static uint8_t FieldType(const QString& instruction) {
         static const std::map<QString, uint8_t> Types = {
-            {"REF", 3},       {"STYLEREF", 10},  {"SEQ", 12},        {"TOC", 13},  {"CREATEDATE", 21},
-            {"SAVEDATE", 22}, {"PRINTDATE", 23}, {"DATE", 31},       {"TIME", 32}, {"PAGEREF", 37},
+            {"REF", 3},       {"STYLEREF", 10},  {"SEQ", 12},        {"TOC", 13},      {"TITLE", 15},
+            {"SUBJECT", 16},  {"AUTHOR", 17},    {"KEYWORDS", 18},   {"COMMENTS", 19}, {"CREATEDATE", 21},
+            {"SAVEDATE", 22}, {"PRINTDATE", 23}, {"DATE", 31},       {"TIME", 32},     {"PAGEREF", 37},
             {"FORMTEXT", 70}, {"NOTEREF", 72},   {"DOCPROPERTY", 85}};
         const auto type = Types.find(instruction.section(u' ', 0, 0, QString::SectionSkipEmpty).toUpper());
         return type == Types.end() ? 0 : type->second;
