@@ -88,16 +88,17 @@ public:
         ReadOptionalPart([&] { ReadSections(model.Page); });
         FTextWidth = model.Page.TextWidth();
         FLeftMargin = model.Page.Margins.left();
-        TStory footnotes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes,
-                                     TNumberFormat::Decimal);
-        model.EndnoteNumbers = ReadEndnoteNumbers();
-        TStory endnotes = ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
-                                    model.EndnoteNumbers.value_or(TNumberFormat::LowerRoman));
+        // The bookmarks count over the text of every story, the notes' too.
         std::vector<TDocComment> comments;
         ReadOptionalPart([&] { comments = ReadDocComments(FFile); });
         AddCommentRanges(comments);
         ReadOptionalPart([&] { ReadBookmarks(); });
         IndexBookmarks();
+        TStory footnotes = ReadNotes(TWordTable::FootnoteReferences, TWordTable::FootnoteTexts, TWordStory::Footnotes,
+                                     TNumberFormat::Decimal);
+        model.EndnoteNumbers = ReadEndnoteNumbers();
+        TStory endnotes = ReadNotes(TWordTable::EndnoteReferences, TWordTable::EndnoteTexts, TWordStory::Endnotes,
+                                    model.EndnoteNumbers.value_or(TNumberFormat::LowerRoman));
         ReadCommentTexts(comments);
         model.Body = ReadStory(0, FText.StoryEnd(TWordStory::Main), {});
         PlaceFrames(model.Body, false, FTextWidth, FLeftMargin);
@@ -144,8 +145,8 @@ public:
             uint32_t after = comment.Reference + 1;
             while (after < uint32_t(FCharacters.size()) && FCharacters[after] == AnnotationReference)
                 ++after;
-            const bool hasRange = comment.Range && comment.Range->second > comment.Range->first &&
-                                  comment.Range->second <= mainEnd;
+            const bool hasRange =
+                comment.Range && comment.Range->second > comment.Range->first && comment.Range->second <= mainEnd;
             const auto [from, to] = hasRange ? *comment.Range : std::pair(after, after);
             FBookmarks.push_back({std::make_shared<const TTextMark>(
                                       TTextMark{TTextMark::TKind::Comment, {}, from == to, comment.Comment, {}}),
@@ -444,6 +445,11 @@ private:
             if (isPlaced(block))
                 story.Builder.Add(std::move(block), format.TableDepth);
         if (endsCell || !isMarkHidden || !story.Paragraph.Runs.empty()) {
+            // Fields that show nothing after the last text stand at the paragraph's end, as empty bookmarks do: the
+            // last paragraph of a story has no text after it to hold them.
+            for (std::shared_ptr<const TTextMark>& field : std::exchange(story.EmptyFields, {}))
+                if (std::ranges::count(markStyle.Marks, field) == 0)
+                    markStyle.Marks.push_back(std::move(field));
             TParaStyle style = format.Style;
             style.ApplyUnits(markStyle.HalfPoints * (TwipsPerPoint / 2.0));
             // The look of the paragraph's style sizes a paragraph of spaces only, as in a Word package.

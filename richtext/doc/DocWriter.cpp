@@ -59,7 +59,7 @@ public:
         WriteBody(model);
         EndStory(TWordStory::Main, TWordTable::MainFields);
         const uint32_t mainLength = FText.size();
-        WriteBookmarks(mainLength);
+        EndBookmarks();
         const bool hasFootnotes = WriteNotes(mainLength, false);
         const bool hasMargins = WriteMargins(model.Page);
         const uint32_t headersLength = FFib.StoryLengths[int(TWordStory::Headers)];
@@ -70,6 +70,7 @@ public:
         // The last story is followed by a paragraph mark of none.
         if (hasNotes || hasMargins || hasBoxes || hasHeaderBoxes)
             WriteParagraph({}, 0, false);
+        WriteBookmarks();
 
         TByteWriter main;
         main.Fill(TextStart).Utf16(FText);
@@ -375,6 +376,7 @@ private:
             },
             [&](const TStoryTable& box) { VisitBox(box, 0); });
         FPlacesBoxes = FIsInMargins = false;
+        EndBookmarks();
     }
 
     /// A text box floats at its place, as a shape of the drawing whose text stands in the text box story, and so do
@@ -532,6 +534,9 @@ private:
             FPlacesBoxes ? [&](const TStoryTable& box) { VisitBox(box, depth); }
                          : std::function<void(const TStoryTable&)>());
         FPlacesBoxes = placesBoxes;
+        // A note, a comment or a box is a story of its own: no bookmark goes on into the next.
+        if (depth == 0)
+            EndBookmarks();
     }
 
     void WriteRow(const TStoryTable& table, const TStoryRow& row, int depth) {
@@ -624,18 +629,18 @@ private:
     /// Word's number of a field, by the first word of its instruction; 0 for others.
     static uint8_t FieldType(const QString& instruction) {
         static const std::map<QString, uint8_t> Types = {
-            {"REF", 3},       {"STYLEREF", 10},  {"SEQ", 12},        {"TOC", 13},  {"CREATEDATE", 21},
-            {"SAVEDATE", 22}, {"PRINTDATE", 23}, {"DATE", 31},       {"TIME", 32}, {"PAGEREF", 37},
+            {"REF", 3},       {"STYLEREF", 10},  {"SEQ", 12},        {"TOC", 13},      {"TITLE", 15},
+            {"SUBJECT", 16},  {"AUTHOR", 17},    {"KEYWORDS", 18},   {"COMMENTS", 19}, {"CREATEDATE", 21},
+            {"SAVEDATE", 22}, {"PRINTDATE", 23}, {"DATE", 31},       {"TIME", 32},     {"PAGEREF", 37},
             {"FORMTEXT", 70}, {"NOTEREF", 72},   {"DOCPROPERTY", 85}};
         const auto type = Types.find(instruction.section(u' ', 0, 0, QString::SectionSkipEmpty).toUpper());
         return type == Types.end() ? 0 : type->second;
     }
 
-    /// Notes where the bookmarks of the main text start and end: each starts before the first text that holds it and
-    /// ends after the last. `onlyPoints` takes only empty ones, as a paragraph's mark holds them.
+    /// Notes where the bookmarks start and end: each starts before the first text that holds it and ends after the
+    /// last. `onlyPoints` takes only empty ones, as a paragraph's mark holds them. The positions count over the text
+    /// of every story, as the bookmark tables do.
     void MarkBookmarks(const TCharStyle& style, bool onlyPoints) {
-        if (FStoryStart != 0 || FIsInMargins)
-            return;
         // The text of a run comes after the position at its start; its end is known once it is written.
         for (auto& [mark, range] : FOpenBookmarks)
             range.second = uint32_t(FText.size());
@@ -658,10 +663,16 @@ private:
         });
     }
 
-    /// [MS-DOC] SttbfBkmk, PlcfBkf with an FBKF for each, and PlcfBkl: in the order of their starts.
-    void WriteBookmarks(uint32_t mainLength) {
-        for (const auto& [mark, open] : FOpenBookmarks)
+    /// Ends the bookmarks whose text goes on to the end of the story that has been written.
+    void EndBookmarks() {
+        for (const auto& [mark, open] : std::exchange(FOpenBookmarks, {}))
             FBookmarks[open.first].End = uint32_t(FText.size());
+    }
+
+    /// [MS-DOC] SttbfBkmk, PlcfBkf with an FBKF for each, and PlcfBkl: in the order of their starts, those of every
+    /// story, which follow one another in the text as the stories do.
+    void WriteBookmarks() {
+        EndBookmarks();
         if (FBookmarks.empty())
             return;
         std::vector<size_t> byEnd(FBookmarks.size());
@@ -687,8 +698,9 @@ private:
         for (const size_t index : byEnd)
             ends.U32(FBookmarks[index].End);
         AddTable(TWordTable::BookmarkNames, names.Take());
-        AddTable(TWordTable::BookmarkStarts, starts.U32(mainLength + 1).Take() + descriptions.Take());
-        AddTable(TWordTable::BookmarkEnds, ends.U32(mainLength + 1).Take());
+        const uint32_t guard = uint32_t(FText.size()) + 1;
+        AddTable(TWordTable::BookmarkStarts, starts.U32(guard).Take() + descriptions.Take());
+        AddTable(TWordTable::BookmarkEnds, ends.U32(guard).Take());
     }
 
     /// Notes where the comments of the main text that start before a run of `style` start; one on no range has its
@@ -862,7 +874,7 @@ private:
         uint32_t Start = 0;
         uint32_t End = 0;
     };
-    std::vector<TBookmark> FBookmarks; ///< Of the main text, in the order of their starts.
+    std::vector<TBookmark> FBookmarks; ///< Of every story, in the order of their starts.
     std::map<const TTextMark*, size_t> FBookmarkRanges;
     /// Those whose text goes on: each one's place in FBookmarks, and where its text written so far ends.
     std::map<const TTextMark*, std::pair<size_t, uint32_t>> FOpenBookmarks;

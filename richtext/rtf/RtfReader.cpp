@@ -157,17 +157,23 @@ public:
 
 private:
     /// Reads the rest of the open group as a story of its own.
-    TStory ReadStory() {
+    /// `ownsMarks` for a note, a header or footer, or a box: the empty bookmarks and fields in it are its own, and
+    /// those after its last text stand at the end of its last paragraph, which they make one.
+    TStory ReadStory(bool ownsMarks = false) {
         if (++FNesting > Limits::MaxNesting)
             throw EFormatError("The RTF document is nested too deeply.");
         const auto story = std::make_unique<TOpenStory>();
         TOpenStory* outer = std::exchange(FStory, story.get());
         FState.TableDepth = 0;
+        TMarkList outerPoints = ownsMarks ? std::exchange(FMarks.Points, {}) : TMarkList();
         ReadGroupContent();
         // Word ends every story with a paragraph: one that ends with a table's row gets an empty one after it, in the
         // formatting that stands at its end, as a footer of Word's whose table is its last.
-        if (!story->Paragraph.Runs.empty() || !story->Boxes.empty() || story->EndsWithRow)
+        if (!story->Paragraph.Runs.empty() || !story->Boxes.empty() || story->EndsWithRow ||
+            (ownsMarks && !FMarks.Points.empty()))
             EndParagraph(0);
+        if (ownsMarks)
+            FMarks.Points = std::move(outerPoints);
         FStory = outer;
         --FNesting;
         return story->Builder.Finish();
@@ -382,7 +388,7 @@ private:
         if (const auto reader = TableReaders.find(name); reader != TableReaders.end()) {
             (FTables.*reader->second)(FIn);
         } else if (const auto margin = MarginStories.find(name); margin != MarginStories.end()) {
-            TStory story = ReadStory();
+            TStory story = ReadStory(true);
             PlaceFrames(story, true, FModel.Page.TextWidth(), FModel.Page.Margins.left());
             (FIsFirstSection ? FModel.Page : FSectionMargins).*margin->second = std::move(story);
         } else if (name == "revtbl") {
@@ -426,7 +432,7 @@ private:
             FStory->Paragraph.AddPicture(run.Picture, run.PictureSize, Style());
         } else if (name == "footnote") {
             const bool wasEndnote = std::exchange(FIsEndnote, false);
-            TStory note = ReadStory();
+            TStory note = ReadStory(true);
             if (std::exchange(FIsEndnote, wasEndnote)) {
                 // The reference just read is an endnote's.
                 // The reference just read is an endnote's, which is counted apart from the footnotes, as is the
@@ -455,7 +461,7 @@ private:
             ReadShape();
         } else if (name == "shptxt" || name == "dptxbxtext") {
             TRtfShape* shape = std::exchange(FShape, nullptr);
-            AppendStory(shape ? shape->Text : FStory->Boxes, ReadStory());
+            AppendStory(shape ? shape->Text : FStory->Boxes, ReadStory(true));
             FShape = shape;
         } else if (name == "sn" && FShape) {
             FShape->Property = ReadRtfGroupText(FIn, TextCodePage()).trimmed().toStdString();

@@ -2200,3 +2200,77 @@ TEST(SavedDocx, KeepsABookmarkOverAFloatingBoxAlone) {
     const QString docx = folder.Write("a.docx", WriteDocument(*Open(DocxFile(body, {}, {})), TDocumentFormat::Docx));
     EXPECT_EQ(RunProgram("python3", {"-c", script, docx}), "['boxed']\n");
 }
+
+TEST(SavedFiles, KeepBookmarksAndFieldsThatShowNothingInEveryStory) {
+    // Each story holds a bookmark over its first word, and ends in a paragraph of a field that shows nothing alone.
+    const auto story = [](const QString& word) {
+        TParagraph marked;
+        marked.AddText(word, {.Marks = {std::make_shared<const TTextMark>(
+                                  TTextMark{TTextMark::TKind::Bookmark, word + "Mark", false, nullptr, {}})}});
+        marked.AddText(u" rest", {});
+        TParagraph field;
+        field.MarkStyle.Marks = {std::make_shared<const TTextMark>(
+            TTextMark{TTextMark::TKind::EmptyField, "TITLE \\* Lower", true, nullptr, {}})};
+        return TStory{std::move(marked), std::move(field)};
+    };
+    TDocumentModel model;
+    TStory boxed = story("boxed");
+    TStory headerBoxed = story("headed");
+    model.Page.Header = story("header");
+    model.Page.Header.insert(model.Page.Header.begin(),
+                             *TextBox(headerBoxed, {2000, 600}, TFloat::Under, {.Offset = {3000, 100}}));
+    model.Body = story("main");
+    model.Body.front().Paragraph()->AddText(u"1", {.Footnote = 1});
+    model.Body.insert(model.Body.begin(), *TextBox(boxed, {2000, 600}, TFloat::Left, {.Offset = {100, 100}}));
+    TStory note = story("noted");
+    MarkFootnote(note, 1);
+    model.AppendNotes({}, std::move(note));
+
+    // Where each story's bookmarks and fields stand: the words that each bookmark holds, and the fields.
+    const auto marksOf = [](const TStory& story) {
+        QStringList marks;
+        const auto add = [&](const TCharStyle& style, const QString& text) {
+            for (const auto& mark : style.Marks)
+                if (mark->Kind == TTextMark::TKind::Bookmark)
+                    marks << text.trimmed() + ':' + mark->Name;
+                else if (mark->Kind == TTextMark::TKind::EmptyField)
+                    marks << "field:" + mark->Name;
+        };
+        for (const TStoryBlock& block : story)
+            if (const TParagraph* paragraph = block.Paragraph()) {
+                for (const TStoryRun& run : paragraph->Runs)
+                    add(run.Style, run.Text);
+                add(paragraph->MarkStyle, {});
+            }
+        return marks.join(u' ');
+    };
+    const auto storiesOf = [&](const TDocumentModel& model) {
+        QStringList stories;
+        for (const TStory* story : {&model.Body, &model.Page.Header}) {
+            TStory text;
+            TStory notes;
+            for (const TStoryBlock& block : *story)
+                if (const TStoryTable* box = block.Table())
+                    stories << "box " + marksOf(box->Rows.at(0).Cells.at(0).Content);
+                else
+                    (block.Paragraph()->Style.Footnote == 0 ? text : notes).push_back(block);
+            stories << marksOf(text);
+            if (!notes.empty())
+                stories << "note " + marksOf(notes);
+        }
+        return stories;
+    };
+    const QStringList expected = {"box boxed:boxedMark field:TITLE \\* Lower", "main:mainMark field:TITLE \\* Lower",
+                                  "note noted:notedMark field:TITLE \\* Lower",
+                                  "box headed:headedMark field:TITLE \\* Lower",
+                                  "header:headerMark field:TITLE \\* Lower"};
+    EXPECT_EQ(storiesOf(model), expected);
+    for (const auto read : {&ReadDocx, &ReadRtf, &ReadDoc}) {
+        const QByteArray file = read == &ReadDocx  ? WriteDocx(model)
+                                : read == &ReadRtf ? WriteRtf(model)
+                                                   : WriteDoc(model);
+        const TDocumentModel saved = read(AsBytes(file));
+        EXPECT_EQ(storiesOf(saved), expected) << (read == &ReadDocx ? "docx" : read == &ReadRtf ? "rtf" : "doc");
+        EXPECT_EQ(ParagraphWith(saved.Body, "noted").Style.Footnote, 1);
+    }
+}
