@@ -144,8 +144,8 @@ public:
             uint32_t after = comment.Reference + 1;
             while (after < uint32_t(FCharacters.size()) && FCharacters[after] == AnnotationReference)
                 ++after;
-            const bool hasRange = comment.Range && comment.Range->second > comment.Range->first &&
-                                  comment.Range->second <= mainEnd;
+            const bool hasRange =
+                comment.Range && comment.Range->second > comment.Range->first && comment.Range->second <= mainEnd;
             const auto [from, to] = hasRange ? *comment.Range : std::pair(after, after);
             FBookmarks.push_back({std::make_shared<const TTextMark>(
                                       TTextMark{TTextMark::TKind::Comment, {}, from == to, comment.Comment, {}}),
@@ -504,6 +504,27 @@ private:
         }
     }
 
+    /// The picture of the object whose storage has `number`, which keeps the object where the pool holds it. The
+    /// EMBED field around it names the object's class, or the storage's class stream where the field does not.
+    void AddObjectPicture(const TDocShape& shape, uint32_t number, const TCharStyle& style, TOpenStory& story) {
+        const auto preview = FFile.ObjectPreviews.find(number);
+        const QStringList instruction = story.Fields.ResultInstruction().split(u' ', Qt::SkipEmptyParts);
+        const bool isEmbedded = !instruction.empty() && instruction[0].compare(u"EMBED", Qt::CaseInsensitive) == 0;
+        const QString className = isEmbedded && instruction.size() >= 2
+                                      ? instruction[1]
+                                      : (preview != FFile.ObjectPreviews.end() ? preview->second.ClassName : QString());
+        if (isEmbedded && !className.isEmpty() && shape.Picture && preview != FFile.ObjectPreviews.end() &&
+            !preview->second.Storage.isEmpty()) {
+            story.Paragraph.AddPicture(
+                TStoryPicture::WithObject(*shape.Picture,
+                                          EmbeddedObjectOf({className, preview->second.Storage}, shape.Picture.get(),
+                                                           shape.Size, ++FObjectCount)),
+                shape.Size, style);
+        } else {
+            story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
+        }
+    }
+
     void ReadSpecial(uint32_t position, const TDocCharacter& character, const TCharStyle& style, TOpenStory& story) {
         const char16_t c = FCharacters[position].unicode();
         // The comment's mark is its range's, which its reference follows. The empty ranges that stand before the
@@ -519,34 +540,26 @@ private:
         } else if (story.Fields.IsInInstruction() || style.Hidden) {
             ReadControl(c, style, story);
         } else if (c == Picture && character.IsObject && character.DataOffset &&
-                   FFile.ObjectPreviews.contains(*character.DataOffset)) {
+                   FFile.ObjectPreviews.contains(*character.DataOffset) &&
+                   !FFile.ObjectPreviews.at(*character.DataOffset).Metafile.isEmpty()) {
             // An object's picture that is not in the data stream is kept beside the object.
             const auto [known, isNew] = FObjectPictures.try_emplace(*character.DataOffset);
             if (isNew)
                 ReadOptionalPart([&, shape = &known->second] {
                     *shape = ReadObjectPreview(FFile.ObjectPreviews.at(*character.DataOffset));
                 });
-            // The EMBED field around it names the object's class, and the picture keeps the object.
-            const TObjectPreview& preview = FFile.ObjectPreviews.at(*character.DataOffset);
-            const QStringList instruction = story.Fields.ResultInstruction().split(u' ', Qt::SkipEmptyParts);
-            if (instruction.size() >= 2 && instruction[0].compare(u"EMBED", Qt::CaseInsensitive) == 0 &&
-                known->second.Picture && !preview.Storage.isEmpty()) {
-                story.Paragraph.AddPicture(
-                    TStoryPicture::WithObject(*known->second.Picture,
-                                              EmbeddedObjectOf({instruction[1], preview.Storage},
-                                                               known->second.Picture.get(), known->second.Size,
-                                                               ++FObjectCount)),
-                    known->second.Size, style);
-            } else {
-                story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
-            }
+            AddObjectPicture(known->second, *character.DataOffset, style, story);
         } else if (c == Picture && character.DataOffset) {
             const auto [known, isNew] = FInlinePictures.try_emplace(*character.DataOffset);
             if (isNew)
                 ReadOptionalPart([&, shape = &known->second] {
                     *shape = ReadInlinePicture(AsBytes(FFile.DataStream), *character.DataOffset);
                 });
-            story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
+            // The picture of an object, kept the way of other pictures, names the object's storage.
+            if (character.IsObjectPicture && character.ObjectNumber)
+                AddObjectPicture(known->second, *character.ObjectNumber, style, story);
+            else
+                story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
         } else if (c == Shape) {
             // Word keeps a shape that stands in line with the text in the result of a SHAPE field.
             const bool isInline = story.Fields.IsInResultOf(u"SHAPE");

@@ -31,6 +31,8 @@ enum class TSprm : uint16_t {
     Caps = 0x083B,
     Hidden = 0x083C,
     IsSpecial = 0x0855,
+    /// The picture in the data stream shows the object of the storage that ObjectLocation names.
+    IsObjectPicture = 0x0856,
     RightToLeftText = 0x085A,
     BoldComplex = 0x085C,
     ItalicComplex = 0x085D,
@@ -53,6 +55,7 @@ enum class TSprm : uint16_t {
     OtherFont = 0x4A51,
     ComplexFont = 0x4A5E,
     RevisionTime = 0x6805,
+    ObjectLocation = 0x680E,
     DeletionAuthor = 0x4863,
     DeletionTime = 0x6864,
     Color = 0x6870,

@@ -68,12 +68,6 @@ std::optional<TObjectStorage> ObjectStorageOf(const TEmbeddedObject& object) {
     return storage;
 }
 
-std::optional<TObjectStorage> MetafileObjectStorageOf(const TStoryPicture& picture) {
-    if (!picture.Object() || picture.Kind() != TPictureKind::Wmf)
-        return std::nullopt;
-    return ObjectStorageOf(*picture.Object());
-}
-
 std::shared_ptr<const TEmbeddedObject> EmbeddedObjectOf(const TObjectStorage& storage, const TStoryPicture* preview,
                                                         QSize size, int number) {
     auto object = std::make_shared<TEmbeddedObject>();
