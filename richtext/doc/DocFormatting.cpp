@@ -315,10 +315,6 @@ void TDocFormatting::Apply(TBytes sprms, const TCharStyle& base, TDocCharacter& 
             character.IsFormData = operand.U8() != 0;
         } else if (sprm == TSprm::IsObject) {
             character.IsObject = operand.U8() != 0;
-        } else if (sprm == TSprm::IsObjectPicture) {
-            character.IsObjectPicture = Toggled(operand.U8(), false);
-        } else if (sprm == TSprm::ObjectLocation) {
-            character.ObjectNumber = operand.U32();
         } else if (sprm == TSprm::PictureOffset) {
             character.DataOffset = operand.U32();
         } else if (sprm == TSprm::Symbol) {

@@ -9,12 +9,10 @@ struct TDocCharacter {
     TCharStyle Style;
     bool IsSpecial = false; ///< The character stands for a picture, a symbol or a note's number.
     bool IsFormData = false;
-    bool IsObject = false;        ///< Its picture offset is then the number of the object's storage.
-    bool IsObjectPicture = false; ///< Its picture, in the data stream, shows the object at ObjectNumber.
+    bool IsObject = false; ///< Its picture offset is then the number of the object's storage.
     bool IsDeleted = false;
     bool IsInserted = false;
     std::optional<uint32_t> DataOffset;
-    std::optional<uint32_t> ObjectNumber;
     QString SymbolFont;
     QChar Symbol;
 };

@@ -42,6 +42,8 @@ struct TOpenStory {
     TStory Boxes;                ///< The text boxes that are anchored in the open paragraph.
     TStory BoxesBefore;          ///< Those that stand in line at its start, which come before it.
     bool DropsLineBreak = false; ///< A line break would end the line that such a box has taken.
+    /// The storage of the object that the next picture shows, as the separator of its EMBED field names it.
+    std::optional<uint32_t> ObjectNumber;
 };
 
 /// Reads a control character that means the same in every version.
@@ -535,9 +537,13 @@ private:
                     story.EmptyFields.push_back(mark);
             return;
         }
+        if (c == FieldEnd)
+            story.ObjectNumber.reset();
         if (c == Picture && character.IsFormData && character.DataOffset) {
             ReadOptionalPart([&] { ReadFormField(*character.DataOffset, character.Style, story); });
         } else if (story.Fields.IsInInstruction() || style.Hidden) {
+            if (c == FieldMiddle)
+                story.ObjectNumber = character.IsObject ? character.DataOffset : std::nullopt;
             ReadControl(c, style, story);
         } else if (c == Picture && character.IsObject && character.DataOffset &&
                    FFile.ObjectPreviews.contains(*character.DataOffset) &&
@@ -555,9 +561,9 @@ private:
                 ReadOptionalPart([&, shape = &known->second] {
                     *shape = ReadInlinePicture(AsBytes(FFile.DataStream), *character.DataOffset);
                 });
-            // The picture of an object, kept the way of other pictures, names the object's storage.
-            if (character.IsObjectPicture && character.ObjectNumber)
-                AddObjectPicture(known->second, *character.ObjectNumber, style, story);
+            // The picture of an object, kept the way of other pictures, follows the separator that names the object.
+            if (const std::optional<uint32_t> number = std::exchange(story.ObjectNumber, std::nullopt))
+                AddObjectPicture(known->second, *number, style, story);
             else
                 story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
         } else if (c == Shape) {

@@ -850,14 +850,17 @@ private:
         FObjectPool.Storages.push_back(std::move(storage));
         AddFieldMark(FieldBegin, EmbedField, sprms);
         AddText(QStringLiteral(" EMBED ") + object->ClassName + u' ', sprms);
-        AddFieldMark(FieldMiddle, 0, sprms);
         if (isMetafile) {
+            AddFieldMark(FieldMiddle, 0, sprms);
             AddText(QString(Picture),
                     sprms + Sprm(TSprm::IsObject, 1) + Sprm(TSprm::PictureOffset, number) + Sprm(TSprm::IsSpecial, 1));
         } else {
-            AddText(QString(Picture), sprms + Sprm(TSprm::PictureOffset, FData.Align(4).Size()) +
-                                          Sprm(TSprm::IsObjectPicture, 1) + Sprm(TSprm::ObjectLocation, number) +
-                                          Sprm(TSprm::IsSpecial, 1));
+            // The field's separator names the storage, and the picture in its result shows the object.
+            AddFieldMark(FieldMiddle, 0,
+                         sprms + Sprm(TSprm::PictureOffset, number) + Sprm(TSprm::IsObject, 1) +
+                             Sprm(TSprm::IsObjectPicture, 1));
+            AddText(QString(Picture),
+                    sprms + Sprm(TSprm::PictureOffset, FData.Align(4).Size()) + Sprm(TSprm::IsSpecial, 1));
             FData.Bytes(WriteInlinePicture(*run.Picture->ForWriting(true), size));
         }
         AddFieldMark(FieldEnd, HasSeparator, sprms);

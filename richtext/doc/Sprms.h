@@ -31,7 +31,8 @@ enum class TSprm : uint16_t {
     Caps = 0x083B,
     Hidden = 0x083C,
     IsSpecial = 0x0855,
-    /// The picture in the data stream shows the object of the storage that ObjectLocation names.
+    /// On the separator of an EMBED field, with IsObject: the picture in its result shows the object whose storage
+    /// the picture offset names.
     IsObjectPicture = 0x0856,
     RightToLeftText = 0x085A,
     BoldComplex = 0x085C,
@@ -55,7 +56,6 @@ enum class TSprm : uint16_t {
     OtherFont = 0x4A51,
     ComplexFont = 0x4A5E,
     RevisionTime = 0x6805,
-    ObjectLocation = 0x680E,
     DeletionAuthor = 0x4863,
     DeletionTime = 0x6864,
     Color = 0x6870,
