@@ -802,10 +802,10 @@ private:
             AddFieldMark(FieldEnd, HasSeparator, sprms);
     }
 
-    /// An embedded object that the document can keep: in an EMBED field, the picture that shows it, which names
-    /// its storage in the object pool. The storage holds the object's own and its class stream; a metafile picture
-    /// stands beside them with the header that gives its size, any other the way of other pictures, in the data
-    /// stream. False for an object that cannot be kept so.
+    /// An embedded object that the document can keep: an EMBED field whose separator names its storage in the object
+    /// pool, with the picture that shows it in its result, kept the way of other pictures. The storage holds the
+    /// object's own and its class stream, and a Windows metafile picture beside them too, with the header that gives
+    /// its size, for the programs that look for it there. False for an object that cannot be kept so.
     bool WriteObject(const TStoryRun& run, const QByteArray& sprms) {
         constexpr uint8_t EmbedField = 58;
         constexpr uint8_t HasSeparator = 0x80;
@@ -850,19 +850,13 @@ private:
         FObjectPool.Storages.push_back(std::move(storage));
         AddFieldMark(FieldBegin, EmbedField, sprms);
         AddText(QStringLiteral(" EMBED ") + object->ClassName + u' ', sprms);
-        if (isMetafile) {
-            AddFieldMark(FieldMiddle, 0, sprms);
-            AddText(QString(Picture),
-                    sprms + Sprm(TSprm::IsObject, 1) + Sprm(TSprm::PictureOffset, number) + Sprm(TSprm::IsSpecial, 1));
-        } else {
-            // The field's separator names the storage, and the picture in its result shows the object.
-            AddFieldMark(FieldMiddle, 0,
-                         sprms + Sprm(TSprm::PictureOffset, number) + Sprm(TSprm::IsObject, 1) +
-                             Sprm(TSprm::IsObjectPicture, 1));
-            AddText(QString(Picture),
-                    sprms + Sprm(TSprm::PictureOffset, FData.Align(4).Size()) + Sprm(TSprm::IsSpecial, 1));
-            FData.Bytes(WriteInlinePicture(*run.Picture->ForWriting(true), size));
-        }
+        // The field's separator names the storage, and the picture in its result shows the object.
+        AddFieldMark(FieldMiddle, 0,
+                     sprms + Sprm(TSprm::PictureOffset, number) + Sprm(TSprm::IsObject, 1) +
+                         Sprm(TSprm::IsObjectPicture, 1));
+        AddText(QString(Picture),
+                sprms + Sprm(TSprm::PictureOffset, FData.Align(4).Size()) + Sprm(TSprm::IsSpecial, 1));
+        FData.Bytes(WriteInlinePicture(*run.Picture->ForWriting(true), size));
         AddFieldMark(FieldEnd, HasSeparator, sprms);
         return true;
     }

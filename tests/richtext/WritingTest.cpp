@@ -2102,15 +2102,13 @@ TEST(SavedDoc, KeepsEmbeddedObjectsWithPicturesOfEveryKind) {
     const auto& runs = read.Body.front().Paragraph()->Runs;
     ASSERT_EQ(runs.size(), 4u);
     for (const auto& [index, kind, picture] :
-         {std::tuple{0, TPictureKind::Wmf, QByteArray()}, {2, TPictureKind::Png, png}, {3, TPictureKind::Emf, emf}}) {
+         {std::tuple{0, TPictureKind::Wmf, metafile}, {2, TPictureKind::Png, png}, {3, TPictureKind::Emf, emf}}) {
         SCOPED_TRACE(index);
         ASSERT_TRUE(runs[index].Picture->Object());
         EXPECT_TRUE(runs[index].Style.Fields.empty());
         EXPECT_EQ(runs[index].PictureSize, QSize(1200, 600));
         EXPECT_EQ(runs[index].Picture->Kind(), kind);
-        if (!picture.isEmpty()) {
-            EXPECT_EQ(runs[index].Picture->Data(), picture);
-        }
+        EXPECT_EQ(runs[index].Picture->Data(), picture);
     }
     EXPECT_TRUE(LostOnSaving(again->Model(), TDocumentFormat::Doc).empty());
     // Where the EMBED field names no class, the storage's class stream does.
