@@ -116,8 +116,6 @@ namespace {
 /// Beside the bits of TDocumentFeature: an embedded object whose data no storage of the binary formats can hold, as
 /// a linked one.
 constexpr unsigned WithoutStorage = 1U << 31;
-/// An embedded object that the binary Word format cannot keep, which keeps only a metafile as the picture beside it.
-constexpr unsigned WithoutMetafileStorage = 1U << 30;
 
 /// Adds what the story holds to `found`, a set of bits of TDocumentFeature.
 void FindFeatures(const TStory& story, unsigned& found) {
@@ -147,8 +145,6 @@ void FindFeatures(const TStory& story, unsigned& found) {
                 add(TDocumentFeature::EmbeddedObjects);
                 if (!ObjectStorageOf(*run.Picture->Object()))
                     found |= WithoutStorage;
-                if (!MetafileObjectStorageOf(*run.Picture))
-                    found |= WithoutMetafileStorage;
             }
             addMarks(run.Style);
         }
@@ -224,10 +220,9 @@ std::vector<TDocumentFeature> LostOnSaving(const TDocumentModel& model, TDocumen
             FindFeatures(*story, found);
     if (!model.CustomProperties.empty())
         found |= 1U << int(TDocumentFeature::CustomProperties);
-    // RTF keeps each embedded object whose data a storage holds; the binary Word format, each whose picture is a
-    // metafile too.
-    const bool losesObject = (format == TDocumentFormat::Rtf && (found & WithoutStorage)) ||
-                             (format == TDocumentFormat::Doc && (found & WithoutMetafileStorage));
+    // RTF and the binary Word format keep each embedded object whose data a storage holds.
+    const bool losesObject =
+        (format == TDocumentFormat::Rtf || format == TDocumentFormat::Doc) && (found & WithoutStorage);
     found &= ~KeptFeatures(format);
     if (losesObject)
         found |= 1U << int(TDocumentFeature::EmbeddedObjects);

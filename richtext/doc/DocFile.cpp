@@ -1,5 +1,6 @@
 #include "richtext/doc/DocFile.h"
 
+#include "base/ByteReader.h"
 #include "base/CompoundFile.h"
 #include "base/CompoundWriter.h"
 #include "base/Limits.h"
@@ -10,7 +11,29 @@
 
 namespace {
 
-/// An object that Word embeds keeps its storage, named by its number, in the object pool.
+/// The name of the class that an object's class stream gives: the name that programs know it by, after the name
+/// shown to the user and the clipboard format. Empty where the stream holds none.
+QString ClassNameOf(TBytes stream) {
+    constexpr int HeaderSize = 28;
+    constexpr uint32_t NoFormat = 0;
+    constexpr uint32_t NumberedFormat = 0xFFFFFFFE;
+    TByteReader in(stream);
+    in.Skip(HeaderSize);
+    const auto text = [&](uint32_t size) {
+        const TBytes bytes = in.Bytes(size);
+        const QByteArray ansi(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        return QString::fromLatin1(ansi.left(ansi.indexOf('\0') < 0 ? ansi.size() : ansi.indexOf('\0')));
+    };
+    text(in.U32());
+    if (const uint32_t format = in.U32(); format >= NumberedFormat)
+        in.Skip(4);
+    else if (format != NoFormat)
+        text(format);
+    return text(in.U32());
+}
+
+/// An object that Word embeds keeps its storage, named by its number, in the object pool; with its picture, where
+/// the picture is not in the data stream.
 std::map<uint32_t, TObjectPreview> ReadObjectPreviews(const TCompoundFile& storage) {
     constexpr uint64_t MaxPreviewSize = 64 << 20;
     std::map<uint32_t, TObjectPreview> previews;
@@ -20,20 +43,25 @@ std::map<uint32_t, TObjectPreview> ReadObjectPreviews(const TCompoundFile& stora
          pool && pool->IsStorage ? pool->Children : std::vector<const TCompoundEntry*>()) {
         bool isNumber = false;
         const uint32_t number = object->Name.startsWith(u'_') ? object->Name.mid(1).toUInt(&isNumber) : 0;
+        if (!isNumber || !object->IsStorage)
+            continue;
         const TCompoundEntry* header = object->Find(u"\3PIC");
         const TCompoundEntry* metafile = object->Find(u"\3META");
-        if (!isNumber || !header || !metafile || header->IsStorage || metafile->IsStorage ||
-            metafile->Size > std::min(MaxPreviewSize, budget))
-            continue;
-        budget -= metafile->Size;
-        ReadOptionalPart([&] { previews[number] = {storage.Read(*header), storage.Read(*metafile), {}}; });
+        TObjectPreview& preview = previews[number];
+        if (header && metafile && !header->IsStorage && !metafile->IsStorage &&
+            metafile->Size <= std::min(MaxPreviewSize, budget)) {
+            budget -= metafile->Size;
+            ReadOptionalPart([&] { preview = {storage.Read(*header), storage.Read(*metafile), {}, {}}; });
+        }
+        if (const TCompoundEntry* kind = object->Find(u"\1CompObj"); kind && !kind->IsStorage)
+            ReadOptionalPart([&] { preview.ClassName = ClassNameOf(AsBytes(storage.Read(*kind))); });
         ReadOptionalPart([&] {
             TCompoundStorage own = TCompoundStorage::CopyOf(storage, *object);
             std::erase_if(own.Streams, [](const TCompoundStorage::TStream& stream) {
                 return stream.Name == u"\3PIC" || stream.Name == u"\3META";
             });
             own.Name.clear();
-            previews[number].Storage = WriteCompoundFile(own);
+            preview.Storage = WriteCompoundFile(own);
         });
     }
     return previews;

@@ -6,12 +6,13 @@
 
 #include <map>
 
-/// What an embedded object keeps of its picture in its own storage: the picture's header, with its size, and its
-/// Windows metafile.
+/// What an embedded object keeps in its own storage: the picture's header, with its size, and its Windows metafile,
+/// where its picture is kept there; and the object's own.
 struct TObjectPreview {
     QByteArray Header;
     QByteArray Metafile;
     QByteArray Storage; ///< The object's own: its storage, without its picture, as a compound file.
+    QString ClassName;  ///< As its class stream gives it.
 };
 
 /// The streams of a binary Word document.
@@ -31,7 +32,7 @@ struct TDocFile {
     TFIB Fib;
     TWordSummaryInformation Properties;
     QByteArray DocumentSummaryStream; ///< Which holds the properties that the author named.
-    /// By the number of the object's storage, of the objects that keep their picture there.
+    /// By the number of the object's storage.
     std::map<uint32_t, TObjectPreview> ObjectPreviews;
 };
 

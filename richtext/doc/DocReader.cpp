@@ -42,6 +42,8 @@ struct TOpenStory {
     TStory Boxes;                ///< The text boxes that are anchored in the open paragraph.
     TStory BoxesBefore;          ///< Those that stand in line at its start, which come before it.
     bool DropsLineBreak = false; ///< A line break would end the line that such a box has taken.
+    /// The storage of the object that the next picture shows, as the separator of its EMBED field names it.
+    std::optional<uint32_t> ObjectNumber;
 };
 
 /// Reads a control character that means the same in every version.
@@ -510,6 +512,27 @@ private:
         }
     }
 
+    /// The picture of the object whose storage has `number`, which keeps the object where the pool holds it. The
+    /// EMBED field around it names the object's class, or the storage's class stream where the field does not.
+    void AddObjectPicture(const TDocShape& shape, uint32_t number, const TCharStyle& style, TOpenStory& story) {
+        const auto preview = FFile.ObjectPreviews.find(number);
+        const QStringList instruction = story.Fields.ResultInstruction().split(u' ', Qt::SkipEmptyParts);
+        const bool isEmbedded = !instruction.empty() && instruction[0].compare(u"EMBED", Qt::CaseInsensitive) == 0;
+        const QString className = isEmbedded && instruction.size() >= 2
+                                      ? instruction[1]
+                                      : (preview != FFile.ObjectPreviews.end() ? preview->second.ClassName : QString());
+        if (isEmbedded && !className.isEmpty() && shape.Picture && preview != FFile.ObjectPreviews.end() &&
+            !preview->second.Storage.isEmpty()) {
+            story.Paragraph.AddPicture(
+                TStoryPicture::WithObject(*shape.Picture,
+                                          EmbeddedObjectOf({className, preview->second.Storage}, shape.Picture.get(),
+                                                           shape.Size, ++FObjectCount)),
+                shape.Size, style);
+        } else {
+            story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
+        }
+    }
+
     void ReadSpecial(uint32_t position, const TDocCharacter& character, const TCharStyle& style, TOpenStory& story) {
         const char16_t c = FCharacters[position].unicode();
         // The comment's mark is its range's, which its reference follows. The empty ranges that stand before the
@@ -520,39 +543,35 @@ private:
                     story.EmptyFields.push_back(mark);
             return;
         }
+        if (c == FieldEnd)
+            story.ObjectNumber.reset();
         if (c == Picture && character.IsFormData && character.DataOffset) {
             ReadOptionalPart([&] { ReadFormField(*character.DataOffset, character.Style, story); });
         } else if (story.Fields.IsInInstruction() || style.Hidden) {
+            if (c == FieldMiddle)
+                story.ObjectNumber = character.IsObject ? character.DataOffset : std::nullopt;
             ReadControl(c, style, story);
         } else if (c == Picture && character.IsObject && character.DataOffset &&
-                   FFile.ObjectPreviews.contains(*character.DataOffset)) {
+                   FFile.ObjectPreviews.contains(*character.DataOffset) &&
+                   !FFile.ObjectPreviews.at(*character.DataOffset).Metafile.isEmpty()) {
             // An object's picture that is not in the data stream is kept beside the object.
             const auto [known, isNew] = FObjectPictures.try_emplace(*character.DataOffset);
             if (isNew)
                 ReadOptionalPart([&, shape = &known->second] {
                     *shape = ReadObjectPreview(FFile.ObjectPreviews.at(*character.DataOffset));
                 });
-            // The EMBED field around it names the object's class, and the picture keeps the object.
-            const TObjectPreview& preview = FFile.ObjectPreviews.at(*character.DataOffset);
-            const QStringList instruction = story.Fields.ResultInstruction().split(u' ', Qt::SkipEmptyParts);
-            if (instruction.size() >= 2 && instruction[0].compare(u"EMBED", Qt::CaseInsensitive) == 0 &&
-                known->second.Picture && !preview.Storage.isEmpty()) {
-                story.Paragraph.AddPicture(
-                    TStoryPicture::WithObject(*known->second.Picture,
-                                              EmbeddedObjectOf({instruction[1], preview.Storage},
-                                                               known->second.Picture.get(), known->second.Size,
-                                                               ++FObjectCount)),
-                    known->second.Size, style);
-            } else {
-                story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
-            }
+            AddObjectPicture(known->second, *character.DataOffset, style, story);
         } else if (c == Picture && character.DataOffset) {
             const auto [known, isNew] = FInlinePictures.try_emplace(*character.DataOffset);
             if (isNew)
                 ReadOptionalPart([&, shape = &known->second] {
                     *shape = ReadInlinePicture(AsBytes(FFile.DataStream), *character.DataOffset);
                 });
-            story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
+            // The picture of an object, kept the way of other pictures, follows the separator that names the object.
+            if (const std::optional<uint32_t> number = std::exchange(story.ObjectNumber, std::nullopt))
+                AddObjectPicture(known->second, *number, style, story);
+            else
+                story.Paragraph.AddPicture(known->second.Picture, known->second.Size, style);
         } else if (c == Shape) {
             // Word keeps a shape that stands in line with the text in the result of a SHAPE field.
             const bool isInline = story.Fields.IsInResultOf(u"SHAPE");

@@ -814,9 +814,10 @@ private:
             AddFieldMark(FieldEnd, HasSeparator, sprms);
     }
 
-    /// An embedded object that the document can keep: in an EMBED field, the picture that shows it, which names
-    /// its storage in the object pool. The storage holds the object's own, and the picture beside them as a
-    /// metafile with the header that gives its size. False for an object that cannot be kept so.
+    /// An embedded object that the document can keep: an EMBED field whose separator names its storage in the object
+    /// pool, with the picture that shows it in its result, kept the way of other pictures. The storage holds the
+    /// object's own and its class stream, and a Windows metafile picture beside them too, with the header that gives
+    /// its size, for the programs that look for it there. False for an object that cannot be kept so.
     bool WriteObject(const TStoryRun& run, const QByteArray& sprms) {
         constexpr uint8_t EmbedField = 58;
         constexpr uint8_t HasSeparator = 0x80;
@@ -824,9 +825,12 @@ private:
         constexpr int FullScale = 1000;
         constexpr uint16_t Anisotropic = 8;
         constexpr double HundredthsOfMillimetrePerTwip = 2540.0 / TwipsPerInch;
-        const std::optional<TObjectStorage> object = MetafileObjectStorageOf(*run.Picture);
+        if (!run.Picture->Object())
+            return false;
+        const std::optional<TObjectStorage> object = ObjectStorageOf(*run.Picture->Object());
         if (!object)
             return false;
+        const bool isMetafile = run.Picture->Kind() == TPictureKind::Wmf;
         const uint32_t number = 1000 + uint32_t(FObjectPool.Storages.size());
         TCompoundStorage storage;
         ReadOptionalPart([&] {
@@ -837,28 +841,51 @@ private:
         const auto has = [&](const QString& name) {
             return std::ranges::count(storage.Streams, name, &TCompoundStorage::TStream::Name) > 0;
         };
+        if (!has(QStringLiteral("\u0001CompObj")))
+            storage.AddStream(QStringLiteral("\u0001CompObj"), ClassStream(object->ClassName));
         if (!has(QStringLiteral("\u0003ObjInfo")))
             storage.AddStream(QStringLiteral("\u0003ObjInfo"), QByteArray("\0\0\3\0\4\0", 6));
         const QSize size = run.PictureSize;
-        TByteWriter header;
-        header.U32(PictureHeaderSize).U16(PictureHeaderSize).Fill(14).I32(size.width()).I32(size.height()).Fill(16);
-        header.I32(FullScale).I32(FullScale).Fill(PictureHeaderSize - 52);
-        storage.AddStream(QStringLiteral("\u0003PIC"), header.Take());
-        TByteWriter metafile;
-        metafile.U16(Anisotropic)
-            .U16(uint16_t(std::min(size.width() * HundredthsOfMillimetrePerTwip, 32767.0)))
-            .U16(uint16_t(std::min(size.height() * HundredthsOfMillimetrePerTwip, 32767.0)))
-            .U16(0)
-            .Bytes(run.Picture->BareData());
-        storage.AddStream(QStringLiteral("\u0003META"), metafile.Take());
+        if (isMetafile) {
+            TByteWriter header;
+            header.U32(PictureHeaderSize).U16(PictureHeaderSize).Fill(14).I32(size.width()).I32(size.height());
+            header.Fill(16).I32(FullScale).I32(FullScale).Fill(PictureHeaderSize - 52);
+            storage.AddStream(QStringLiteral("\u0003PIC"), header.Take());
+            TByteWriter metafile;
+            metafile.U16(Anisotropic)
+                .U16(uint16_t(std::min(size.width() * HundredthsOfMillimetrePerTwip, 32767.0)))
+                .U16(uint16_t(std::min(size.height() * HundredthsOfMillimetrePerTwip, 32767.0)))
+                .U16(0)
+                .Bytes(run.Picture->BareData());
+            storage.AddStream(QStringLiteral("\u0003META"), metafile.Take());
+        }
         FObjectPool.Storages.push_back(std::move(storage));
         AddFieldMark(FieldBegin, EmbedField, sprms);
         AddText(QStringLiteral(" EMBED ") + object->ClassName + u' ', sprms);
-        AddFieldMark(FieldMiddle, 0, sprms);
+        // The field's separator names the storage, and the picture in its result shows the object.
+        AddFieldMark(FieldMiddle, 0,
+                     sprms + Sprm(TSprm::PictureOffset, number) + Sprm(TSprm::IsObject, 1) +
+                         Sprm(TSprm::IsObjectPicture, 1));
         AddText(QString(Picture),
-                sprms + Sprm(TSprm::IsObject, 1) + Sprm(TSprm::PictureOffset, number) + Sprm(TSprm::IsSpecial, 1));
+                sprms + Sprm(TSprm::PictureOffset, FData.Align(4).Size()) + Sprm(TSprm::IsSpecial, 1));
+        FData.Bytes(WriteInlinePicture(*run.Picture->ForWriting(true), size));
         AddFieldMark(FieldEnd, HasSeparator, sprms);
         return true;
+    }
+
+    /// The class stream of an object whose storage has none: the class's name, which is also the name shown.
+    static QByteArray ClassStream(const QString& className) {
+        constexpr uint32_t StreamVersion = 0xFFFE0001;
+        constexpr uint32_t WrittenBy = 0x00000A03;
+        constexpr uint32_t UnicodeMarker = 0x71B239F4;
+        const QByteArray name = className.toLatin1();
+        TByteWriter out;
+        out.U32(StreamVersion).U32(WrittenBy).U32(0xFFFFFFFF).Fill(16);
+        out.U32(name.size() + 1).Bytes(name).U8(0);
+        out.U32(0);
+        out.U32(name.size() + 1).Bytes(name).U8(0);
+        out.U32(UnicodeMarker).U32(0).U32(0).U32(0);
+        return out.Take();
     }
 
     TFIB FFib;

@@ -31,6 +31,9 @@ enum class TSprm : uint16_t {
     Caps = 0x083B,
     Hidden = 0x083C,
     IsSpecial = 0x0855,
+    /// On the separator of an EMBED field, with IsObject: the picture in its result shows the object whose storage
+    /// the picture offset names.
+    IsObjectPicture = 0x0856,
     RightToLeftText = 0x085A,
     BoldComplex = 0x085C,
     ItalicComplex = 0x085D,

@@ -21,6 +21,7 @@ struct TPackageClass {
 constexpr TPackageClass PackageClasses[] = {
     {"Excel.Sheet.12", "xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
     {"Excel.SheetMacroEnabled.12", "xlsm", "application/vnd.ms-excel.sheet.macroEnabled.12"},
+    {"Excel.SheetBinaryMacroEnabled.12", "xlsb", "application/vnd.ms-excel.sheet.binary.macroEnabled.12"},
     {"Word.Document.12", "docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
     {"PowerPoint.Show.12", "pptx", "application/vnd.openxmlformats-officedocument.presentationml.presentation"},
     {"PowerPoint.Slide.12", "sldx", "application/vnd.openxmlformats-officedocument.presentationml.slide"}};
@@ -66,12 +67,6 @@ std::optional<TObjectStorage> ObjectStorageOf(const TEmbeddedObject& object) {
         storage.Storage = WriteCompoundFile(root);
     }
     return storage;
-}
-
-std::optional<TObjectStorage> MetafileObjectStorageOf(const TStoryPicture& picture) {
-    if (!picture.Object() || picture.Kind() != TPictureKind::Wmf)
-        return std::nullopt;
-    return ObjectStorageOf(*picture.Object());
 }
 
 std::shared_ptr<const TEmbeddedObject> EmbeddedObjectOf(const TObjectStorage& storage, const TStoryPicture* preview,

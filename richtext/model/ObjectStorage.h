@@ -21,10 +21,6 @@ struct TObjectStorage {
 /// keep it.
 std::optional<TObjectStorage> ObjectStorageOf(const TEmbeddedObject& object);
 
-/// The storage of the object that `picture` shows, where the binary Word format can keep it: that format keeps the
-/// picture beside the object, as a Windows metafile.
-std::optional<TObjectStorage> MetafileObjectStorageOf(const TStoryPicture& picture);
-
 /// The object of `storage` as a Word package keeps it, with `preview`, if any, as its picture and `size`, in twips,
 /// as its own. A storage that only wraps a package of a known class gives that package again. `number` keeps the
 /// names of its parts apart from those of other objects.

@@ -11,6 +11,7 @@
 #include "richtext/docx/DocxWriter.h"
 #include "richtext/model/Drawing.h"
 #include "richtext/model/Lists.h"
+#include "richtext/model/ObjectStorage.h"
 #include "richtext/model/Picture.h"
 #include "richtext/rtf/RtfReader.h"
 #include "richtext/rtf/RtfWriter.h"
@@ -1970,7 +1971,7 @@ TEST(SavedDocx, KeepsEmbeddedObjectsWithTheirPartsAsTheyWere) {
     using enum TDocumentFeature;
     for (const auto& [format, lost] : {std::pair(TDocumentFormat::Docx, std::vector<TDocumentFeature>()),
                                        std::pair(TDocumentFormat::Rtf, std::vector<TDocumentFeature>()),
-                                       std::pair(TDocumentFormat::Doc, std::vector{EmbeddedObjects})})
+                                       std::pair(TDocumentFormat::Doc, std::vector<TDocumentFeature>())})
         EXPECT_EQ(LostOnSaving(model, format), lost) << int(format);
 
     // As another program reads the saved package: each object's attributes, and where its relationships lead.
@@ -2078,9 +2079,9 @@ TEST(SavedRtf, KeepsEmbeddedObjectsWithTheirDataAsTheyWere) {
             md5(workbook) + "\n");
 }
 
-TEST(SavedDoc, KeepsAnEmbeddedObjectWhosePictureIsAMetafile) {
+TEST(SavedDoc, KeepsEmbeddedObjectsWithPicturesOfEveryKind) {
     // A Windows metafile that fills its extents black, as the picture of an object whose data is a compound file;
-    // then an object whose picture is no metafile, which the binary format keeps as its picture only.
+    // then objects whose pictures are an enhanced metafile and a PNG image, which stand in the data stream.
     TByteWriter records;
     const auto record = [&](uint16_t function, std::initializer_list<int16_t> parameters) {
         records.U32(3 + parameters.size()).U16(function);
@@ -2092,7 +2093,21 @@ TEST(SavedDoc, KeepsAnEmbeddedObjectWhosePictureIsAMetafile) {
     record(0, {});
     const QByteArray metafile =
         TByteWriter().U16(1).U16(9).U16(0x300).U32(9 + records.Size() / 2).U16(1).U32(5).U16(0).Take() + records.Take();
+    constexpr uint32_t EmfHeaderSize = 88;
+    constexpr uint32_t EmfEndSize = 20;
+    TByteWriter enhanced;
+    enhanced.U32(1).U32(EmfHeaderSize).I32(0).I32(0).I32(49).I32(99).I32(0).I32(0).I32(1000).I32(2000);
+    enhanced.U32(0x464D4520).U32(0x10000).U32(EmfHeaderSize + EmfEndSize).U32(2).U16(1).U16(0).U32(0).U32(0).U32(0);
+    enhanced.I32(1024).I32(768).I32(320).I32(240);
+    enhanced.U32(14).U32(EmfEndSize).U32(0).U32(16).U32(EmfEndSize);
+    const QByteArray emf = enhanced.Take();
+    const QByteArray png = Png(4, 2, Qt::red);
     TCompoundStorage root;
+    // The class stream: its header, the name shown, no clipboard format, and the class's name.
+    root.AddStream(
+        QStringLiteral("\x01"
+                       "CompObj"),
+        TByteWriter().Fill(28).U32(9).Bytes("Equation").U8(0).U32(0).U32(11).Bytes("Equation.3").U8(0).Take());
     root.AddStream(QStringLiteral("\x01Ole"), QByteArray(20, '\0'));
     root.AddStream(QStringLiteral("\x03ObjInfo"), QByteArray(6, '\0'));
     root.AddStorage(QStringLiteral("Inner")).AddStream(QStringLiteral("Contents"), "equation bytes");
@@ -2107,13 +2122,16 @@ TEST(SavedDoc, KeepsAnEmbeddedObjectWhosePictureIsAMetafile) {
     TZipWriter zip;
     zip.Add("[Content_Types].xml", "<Types><Default Extension='png' ContentType='image/png'/>"
                                    "<Default Extension='wmf' ContentType='image/x-wmf'/>"
+                                   "<Default Extension='emf' ContentType='image/x-emf'/>"
                                    "<Default Extension='bin' ContentType='ole/type'/></Types>");
     zip.Add("word/_rels/document.xml.rels",
             "<Relationships><Relationship Id='rIdMeta' Type='x/image' Target='media/image1.wmf'/>"
             "<Relationship Id='rIdPng' Type='x/image' Target='media/image2.png'/>"
+            "<Relationship Id='rIdEmf' Type='x/image' Target='media/image3.emf'/>"
             "<Relationship Id='rIdData' Type='x/oleObject' Target='embeddings/oleObject1.bin'/></Relationships>");
     zip.Add("word/media/image1.wmf", metafile);
-    zip.Add("word/media/image2.png", Png(4, 2, Qt::red));
+    zip.Add("word/media/image2.png", png);
+    zip.Add("word/media/image3.emf", emf);
     zip.Add("word/embeddings/oleObject1.bin", storage);
     zip.Add("word/document.xml", "<w:document xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main' "
                                  "xmlns:v='urn:schemas-microsoft-com:vml' "
@@ -2121,26 +2139,46 @@ TEST(SavedDoc, KeepsAnEmbeddedObjectWhosePictureIsAMetafile) {
                                  "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
                                  "<w:body><w:p>" +
                                      object("rIdMeta") + "<w:r><w:t>between</w:t></w:r>" + object("rIdPng") +
-                                     "</w:p></w:body></w:document>");
+                                     object("rIdEmf") + "</w:p></w:body></w:document>");
     const auto original = Open(zip.Finish());
     using enum TDocumentFeature;
-    EXPECT_EQ(LostOnSaving(original->Model(), TDocumentFormat::Doc), std::vector{EmbeddedObjects});
+    EXPECT_TRUE(LostOnSaving(original->Model(), TDocumentFormat::Doc).empty());
 
     const auto again = Open(WriteDocument(*original, TDocumentFormat::Doc));
     const TDocumentModel read = again->Model();
     const auto& runs = read.Body.front().Paragraph()->Runs;
-    ASSERT_EQ(runs.size(), 3u);
-    ASSERT_TRUE(runs[0].Picture->Object());
-    EXPECT_TRUE(runs[0].Style.Fields.empty());
-    EXPECT_EQ(runs[0].PictureSize, QSize(1200, 600));
-    EXPECT_EQ(runs[0].Picture->Kind(), TPictureKind::Wmf);
-    EXPECT_FALSE(runs[2].Picture->Object());
+    ASSERT_EQ(runs.size(), 4u);
+    for (const auto& [index, kind, picture] :
+         {std::tuple{0, TPictureKind::Wmf, metafile}, {2, TPictureKind::Png, png}, {3, TPictureKind::Emf, emf}}) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(runs[index].Picture->Object());
+        EXPECT_TRUE(runs[index].Style.Fields.empty());
+        EXPECT_EQ(runs[index].PictureSize, QSize(1200, 600));
+        EXPECT_EQ(runs[index].Picture->Kind(), kind);
+        EXPECT_EQ(runs[index].Picture->Data(), picture);
+    }
     EXPECT_TRUE(LostOnSaving(again->Model(), TDocumentFormat::Doc).empty());
+    // Where the EMBED field names no class, the storage's class stream does.
+    QByteArray unnamed = WriteDocument(*original, TDocumentFormat::Doc);
+    const auto utf16 = [](const QString& text) {
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    const QString named = QStringLiteral(" EMBED Equation.3 "), blank = QStringLiteral(" EMBED            ");
+    unnamed.replace(named.toLatin1(), blank.toLatin1()).replace(utf16(named), utf16(blank));
+    ASSERT_FALSE(unnamed.contains("EMBED Equation"));
+    const TDocumentModel unnamedRead = Open(unnamed)->Model();
+    for (const auto& run : unnamedRead.Body.front().Paragraph()->Runs)
+        if (run.Picture) {
+            EXPECT_TRUE(run.Picture->Object() && ObjectStorageOf(*run.Picture->Object())->ClassName == "Equation.3");
+        }
+
     // Saved again, the object has the same storage, and no second field.
     const auto twice = Open(WriteDocument(*again, TDocumentFormat::Doc));
     const TDocumentModel readTwice = twice->Model();
-    ASSERT_TRUE(readTwice.Body.front().Paragraph()->Runs[0].Picture->Object());
-    EXPECT_TRUE(readTwice.Body.front().Paragraph()->Runs[0].Style.Fields.empty());
+    for (const int index : {0, 2, 3}) {
+        ASSERT_TRUE(readTwice.Body.front().Paragraph()->Runs[index].Picture->Object());
+        EXPECT_TRUE(readTwice.Body.front().Paragraph()->Runs[index].Style.Fields.empty());
+    }
 
     // As another program reads the package saved from the binary document.
     const char* script =
@@ -2155,7 +2193,10 @@ TEST(SavedDoc, KeepsAnEmbeddedObjectWhosePictureIsAMetafile) {
     EXPECT_EQ(
         RunProgram("python3", {"-c", script, folder.Write("a.docx", WriteDocument(*twice, TDocumentFormat::Docx))})
             .toStdString(),
-        "Equation.3 " + QCryptographicHash::hash(storage, QCryptographicHash::Md5).toHex().toStdString() + "\n");
+        QString("Equation.3 %1\n")
+            .arg(QCryptographicHash::hash(storage, QCryptographicHash::Md5).toHex())
+            .repeated(3)
+            .toStdString());
 }
 
 TEST(SavedDocx, KeepsAContentControlOverParagraphsWhole) {
