@@ -144,8 +144,8 @@ public:
             uint32_t after = comment.Reference + 1;
             while (after < uint32_t(FCharacters.size()) && FCharacters[after] == AnnotationReference)
                 ++after;
-            const bool hasRange = comment.Range && comment.Range->second > comment.Range->first &&
-                                  comment.Range->second <= mainEnd;
+            const bool hasRange =
+                comment.Range && comment.Range->second > comment.Range->first && comment.Range->second <= mainEnd;
             const auto [from, to] = hasRange ? *comment.Range : std::pair(after, after);
             FBookmarks.push_back({std::make_shared<const TTextMark>(
                                       TTextMark{TTextMark::TKind::Comment, {}, from == to, comment.Comment, {}}),
@@ -664,10 +664,10 @@ private:
         TParagraph holder;
         holder.AddPicture(shape.Picture, shape.Size, style);
         TStory content = {std::move(holder)};
-        std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), PlaceOf(shape));
+        std::optional<TStoryTable> box =
+            TextBox(content, shape.Size, SideOf(shape), PlaceOf(shape), TTextFlow::Across, {0, 0, 0, 0});
         if (!box)
             return story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
-        box->CellPadding = 0;
         AlignBetweenText(*box, FTextWidth, FLeftMargin);
         PlaceAcross(*box);
         story.Boxes.emplace_back(std::move(*box));
@@ -729,7 +729,8 @@ private:
         // A text box shows though empty, as a later box of a chain may be.
         if (content.empty())
             content.emplace_back(TParagraph());
-        if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), PlaceOf(shape), shape.Flow)) {
+        if (std::optional<TStoryTable> box =
+                TextBox(content, shape.Size, SideOf(shape), PlaceOf(shape), shape.Flow, shape.Insets)) {
             // A box of another shape than a rectangle is drawn behind its text where it lies over or under the text.
             if ((!shape.Preset.isEmpty() || !shape.Gradient.Stops.empty()) && !shape.Size.isEmpty() &&
                 (box->Float == TFloat::Over || box->Float == TFloat::Under)) {

@@ -427,10 +427,9 @@ void CountParagraph(int& count) {
         throw EFormatError("The document has too many paragraphs.");
 }
 
-std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place, TTextFlow flow) {
-    // Word's insets of a text box's text.
-    constexpr int SideInset = 144;
-    constexpr int LeastWidth = 4 * SideInset;
+std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place, TTextFlow flow,
+                                   const TBoxInsets& insets) {
+    constexpr int LeastWidth = 4 * TBoxInsets().Left;
     const bool isTurned = flow != TTextFlow::Across;
     // A box kept without a height, as a frame that grows with its text is saved, grows with its text again.
     const bool growsDown = size.height() == 0 && !isTurned;
@@ -441,11 +440,23 @@ std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, con
     box.Float = side;
     box.Place = place;
     box.Place.FitsHeight |= growsDown;
-    box.CellPadding = SideInset;
+    const auto bounded = [](int inset) { return std::clamp(inset, 0, MaxLength); };
+    box.CellPadding = bounded(insets.Left);
+    box.BoxInsetAbove = bounded(insets.Top);
+    box.BoxInsetBelow = bounded(insets.Bottom);
     TStoryRow row = {0, std::min(size.height(), MaxLength)};
-    row.Cells.push_back({.Width = std::min(size.width(), MaxLength), .Flow = flow, .Content = std::move(content)});
+    row.Cells.push_back({.Width = std::min(size.width(), MaxLength),
+                         .PaddingRight = insets.Right == insets.Left ? -1 : bounded(insets.Right),
+                         .Flow = flow,
+                         .Content = std::move(content)});
     AppendRow(box, std::move(row), {});
     return box;
+}
+
+TBoxInsets InsetsOf(const TStoryTable& box) {
+    const TStoryCell* cell = box.Rows.empty() || box.Rows[0].Cells.empty() ? nullptr : &box.Rows[0].Cells[0];
+    const int left = cell && cell->Padding >= 0 ? cell->Padding : box.CellPadding;
+    return {left, box.BoxInsetAbove, cell && cell->PaddingRight >= 0 ? cell->PaddingRight : left, box.BoxInsetBelow};
 }
 
 std::optional<TStoryTable> PictureBox(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style,
