@@ -482,10 +482,19 @@ void SetBackdrop(TStoryTable& box, TShapeDrawing drawing) {
         box.Backdrop = std::make_shared<const TShapeDrawing>(std::move(drawing));
         return;
     }
-    QColor& background = box.Rows[0].Cells[0].Background;
+    TStoryCell& cell = box.Rows[0].Cells[0];
     for (const TDrawnShape& shape : drawing.Shapes)
-        if (!background.isValid() && shape.Fill.isValid())
-            background = shape.Fill;
+        if (!cell.Background.isValid() && shape.Fill.isValid())
+            cell.Background = shape.Fill;
+    // The outline of a rectangle, its only shape, is the edge of its cell.
+    const TDrawnShape& only = drawing.Shapes.front();
+    const QRectF bounds = only.Path.boundingRect();
+    const bool isRectangle = drawing.Shapes.size() == 1 && bounds.width() >= 2 && bounds.height() >= 2 &&
+                             (only.Path.isEmpty() || only.Path.contains(bounds.adjusted(1, 1, -1, -1)));
+    const bool hasEdges = std::ranges::any_of(cell.Borders, [](const TStoryBorder& side) { return side.Width > 0; });
+    if (isRectangle && !hasEdges && only.Line.isValid() && only.LineWidth > 0)
+        cell.Borders.fill(
+            {.Width = std::clamp(int(std::lround(only.LineWidth)), 1, MaxLength), .Color = only.Line, .IsOwn = true});
 }
 
 TBoxLook BoxLookOf(const TStoryTable& box) {

@@ -690,7 +690,7 @@ std::optional<TStoryTable> PictureBox(std::shared_ptr<const TStoryPicture> pictu
                                       TFloat side, const TBoxPlace& place = {});
 
 /// Draws `drawing` behind the text of `box`, a text box. A box that the text flows beside is filled with the
-/// drawing's first fill across its frame instead.
+/// drawing's first fill across its frame instead, and edged with the outline of a rectangle.
 void SetBackdrop(TStoryTable& box, TShapeDrawing drawing);
 
 /// How a text box is filled and outlined, as the formats keep a text box's shape: its cell's background and edges, or
