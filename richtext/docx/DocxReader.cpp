@@ -877,7 +877,9 @@ private:
             const QRectF frame = ShapeFrameOf(shape["spPr"]["xfrm"]);
             AddDrawingMLShape(shape, QTransform::fromTranslate(-frame.left(), -frame.top()) * EmusToTwips(),
                               FStyles.ThemeColors(), drawing, QSizeF(size) * EmuPerTwip);
-        } else if (shape.Attribute("fillcolor") || shape["fill"].Attribute("color")) {
+        } else if (shape.Attribute("fillcolor") || shape["fill"].Attribute("color") || shape.Attribute("strokecolor") ||
+                   shape.Attribute("strokeweight") || shape["stroke"].Attribute("color")) {
+            // A box that names its fill or its outline is drawn so.
             drawing = VmlDrawingOf(shape, textWidth, false).Drawing;
         }
         return drawing;

@@ -2817,8 +2817,24 @@ TEST(PageLayout, PrintsTheOutlineOfABoxHoweverTheTextPassesIt) {
                         "</wp:anchor></w:drawing></w:r><w:r><w:t>anchor</w:t></w:r></w:p>",
                     {});
     };
-    for (const char* wrap : {"<wp:wrapNone/>", "<wp:wrapSquare wrapText='bothSides'/>", "<wp:wrapTopAndBottom/>"}) {
-        const auto document = Open(docx(wrap));
+    // The same box in VML, which names its outline's colour and weight.
+    const auto vml = [](const char* wrap) {
+        return Docx("<w:p><w:r><w:pict><v:rect style='position:absolute;margin-left:72pt;margin-top:72pt;"
+                    "width:144pt;height:72pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:"
+                    "page' strokecolor='red' strokeweight='2pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>boxed"
+                    "</w:t></w:r></w:p></w:txbxContent></v:textbox>" +
+                        QByteArray(wrap) + "</v:rect></w:pict></w:r><w:r><w:t>anchor</w:t></w:r></w:p>",
+                    {});
+    };
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"wrapNone", docx("<wp:wrapNone/>")},
+        {"wrapSquare", docx("<wp:wrapSquare wrapText='bothSides'/>")},
+        {"wrapTopAndBottom", docx("<wp:wrapTopAndBottom/>")},
+        {"vml", vml("")},
+        {"vml, wrapped", vml("<w10:wrap type='square'/>")},
+    };
+    for (const auto& [wrap, file] : cases) {
+        const auto document = Open(file);
         const TPagination pages(*document);
         QImage page(612, 792, QImage::Format_RGB32);
         page.fill(Qt::white);
