@@ -531,6 +531,11 @@ void TDocDrawings::ReadGroup(TByteReader group, std::optional<uint32_t> owner, i
                     shape.Fill.setAlphaF(float(std::clamp(options[FillOpacity] / 65536.0, 0.0, 1.0)));
             }
         }
+        // The insets of a text box's text, in EMU.
+        int* const insets[] = {&shape.Insets.Left, &shape.Insets.Top, &shape.Insets.Right, &shape.Insets.Bottom};
+        for (const TOption side : {TextLeft, TextTop, TextRight, TextBottom})
+            if (options.contains(side))
+                *insets[side - TextLeft] = std::clamp(options[side] / EmuPerTwip, 0, MaxLength);
         shape.Flow = flow == 2                             ? TTextFlow::Upward
                      : flow == 1 || flow == 3 || flow == 5 ? TTextFlow::Downward
                                                            : TTextFlow::Across;
@@ -764,16 +769,12 @@ TDocDrawingsOutput WriteTextBoxDrawings(const std::vector<TDocTextBox>& boxes, u
             } else if (box.IsLine) {
                 type = LineShape;
             } else {
-                // The insets of a text box's text, left and right, Word's own where it has none; none above and
-                // below. A box of no height grows with its text.
+                // The insets of a text box's text, in EMU. A box of no height grows with its text.
                 constexpr uint32_t FitsShapeToText = 0x00020002;
                 option(TextBoxId, uint32_t(box.TextBox) << 16);
-                if (box.Inset >= 0)
-                    option(TextLeft, uint32_t(std::min(box.Inset, MaxLength)) * EmuPerTwip);
-                option(TextTop, 0);
-                if (box.Inset >= 0)
-                    option(TextRight, uint32_t(std::min(box.Inset, MaxLength)) * EmuPerTwip);
-                option(TextBottom, 0);
+                const int insets[] = {box.Insets.Left, box.Insets.Top, box.Insets.Right, box.Insets.Bottom};
+                for (const TOption side : {TextLeft, TextTop, TextRight, TextBottom})
+                    option(side, uint32_t(std::clamp(insets[side - TextLeft], 0, MaxLength)) * EmuPerTwip);
                 if (box.Bounds.height() <= 0)
                     option(TextBooleans, FitsShapeToText);
                 // MSOTXFL: top to bottom, or bottom to top.

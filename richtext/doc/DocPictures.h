@@ -34,6 +34,7 @@ struct TDocShape {
     QColor Fill;                        ///< Of a text box; invalid where it has none.
     TGradientFill Gradient;             ///< Of a shape drawn as its picture, where it is filled so.
     TTextFlow Flow = TTextFlow::Across; ///< Of a text box's lines.
+    TBoxInsets Insets;                  ///< Of a text box's text.
     Qt::Alignment Alignment;            ///< Where the shape is aligned to an edge or the middle instead of its place.
     /// Of a shape without text or picture of a preset geometry other than a rectangle, or of a line with heads: the
     /// geometry, and how it is filled, stroked, turned and mirrored, and the heads. It is drawn as its picture.
@@ -77,7 +78,7 @@ struct TDocTextBox {
     std::optional<TDrawnShape> Art;               ///< Of WordArt, as a watermark is, drawn in its bounds.
     bool IsLine = false;                ///< Drawn along its bounds' top edge, or its left edge where it has no width.
     TTextFlow Flow = TTextFlow::Across; ///< Of a text box's lines.
-    int Inset = -1;                     ///< Of a text box's text, left and right, in twips; below 0 for Word's own.
+    TBoxInsets Insets;                  ///< Of a text box's text.
 };
 
 /// The identifiers of the shapes of the main text and of the headers that WriteTextBoxDrawings writes: those of

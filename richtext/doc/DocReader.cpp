@@ -689,10 +689,10 @@ private:
         TParagraph holder;
         holder.AddPicture(shape.Picture, shape.Size, style);
         TStory content = {std::move(holder)};
-        std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), PlaceOf(shape));
+        std::optional<TStoryTable> box =
+            TextBox(content, shape.Size, SideOf(shape), PlaceOf(shape), TTextFlow::Across, {0, 0, 0, 0});
         if (!box)
             return story.Paragraph.AddPicture(shape.Picture, shape.Size, style);
-        box->CellPadding = 0;
         AlignBetweenText(*box, FTextWidth, FLeftMargin);
         PlaceAcross(*box);
         story.Boxes.emplace_back(std::move(*box));
@@ -754,7 +754,8 @@ private:
         // A text box shows though empty, as a later box of a chain may be.
         if (content.empty())
             content.emplace_back(TParagraph());
-        if (std::optional<TStoryTable> box = TextBox(content, shape.Size, SideOf(shape), PlaceOf(shape), shape.Flow)) {
+        if (std::optional<TStoryTable> box =
+                TextBox(content, shape.Size, SideOf(shape), PlaceOf(shape), shape.Flow, shape.Insets)) {
             // A box of another shape than a rectangle is drawn behind its text where it lies over or under the text.
             if ((!shape.Preset.isEmpty() || !shape.Gradient.Stops.empty()) && !shape.Size.isEmpty() &&
                 (box->Float == TFloat::Over || box->Float == TFloat::Under)) {

@@ -482,10 +482,7 @@ private:
             }
             shape.TextBox = ++textBoxCount;
             shape.Flow = cell.Flow;
-            // Word's insets are those of a text box; a frame's text has none.
-            constexpr int TextBoxInset = 144;
-            if (box->CellPadding != TextBoxInset)
-                shape.Inset = std::max(box->CellPadding, 0);
+            shape.Insets = InsetsOf(*box);
             starts.U32(FText.size() - FStoryStart);
             descriptions.I32(1).I32(0).U16(0).U32(0).U32(firstShape + index).U32(0);
             breaks.U16(textBoxCount - 1).U16(0).U16(0);

@@ -579,12 +579,14 @@ private:
         const auto restoreShape = qScopeGuard([this, outer = FBoxShape] { FBoxShape = outer; });
         if (name == "wsp") {
             FBoxFlow = Docx::ValueOf(Docx::TextFlows, item["bodyPr"].Attribute("vert"));
+            FBoxInsets = BodyInsets(item["bodyPr"]);
             FBoxTurnsEveryLetter = TurnsEveryLetter(item);
             FBoxShape = &item;
         } else if (name == "txbx") {
             FBoxChain = ChainOf(item);
         } else if (name == "textbox") {
             FBoxFlow = VmlFlow(TextOf(item, "style"));
+            FBoxInsets = VmlInsets(item);
             FBoxTurnsEveryLetter = TurnsEveryLetter(item);
             FBoxShape = item.ParentItem;
         }
@@ -594,17 +596,19 @@ private:
             // The boxes in the box's text have places, flows and chains of their own.
             const TBoxPlacing placing = FBoxPlacing;
             const TTextFlow flow = FBoxFlow;
+            const TBoxInsets insets = FBoxInsets;
             const int boxChain = FBoxChain;
             TStory content = ReadStory(item, {context.Part, {}, inner, context.IsMargin});
-            std::tie(FMarks, FBoxPlacing, FBoxFlow, FBoxChain) = std::tuple(outerMarks, placing, flow, boxChain);
+            std::tie(FMarks, FBoxPlacing, FBoxFlow, FBoxInsets, FBoxChain) =
+                std::tuple(outerMarks, placing, flow, insets, boxChain);
             const int chain = std::exchange(FBoxChain, 0);
             TShapeDrawing backdrop = FBoxShape ? BoxDrawing(*FBoxShape, size, context.Width) : TShapeDrawing();
             // A shape's own text colour is for its fill, and would be lost on the page without it.
             if (std::ranges::any_of(backdrop.Shapes, [](const TDrawnShape& shape) { return shape.Fill.isValid(); }) &&
                 FBoxShape->LocalName() == "wsp")
                 ColorAutomaticText(content, TextColorOf(*FBoxShape, FStyles.ThemeColors()));
-            if (std::optional<TStoryTable> box =
-                    TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {}))) {
+            if (std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place,
+                                                         std::exchange(FBoxFlow, {}), std::exchange(FBoxInsets, {}))) {
                 box->Rows.front().Cells.front().TurnsEveryLetter = std::exchange(FBoxTurnsEveryLetter, false);
                 box->Chain = chain;
                 box->IsInLine = FBoxPlacing.Side == TFloat::None;
@@ -617,8 +621,8 @@ private:
             // A later box of a chain, whose text the first box holds: the layout lets into it what the boxes
             // before cannot show.
             TStory content = {TParagraph()};
-            if (std::optional<TStoryTable> box =
-                    TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, std::exchange(FBoxFlow, {}))) {
+            if (std::optional<TStoryTable> box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place,
+                                                         std::exchange(FBoxFlow, {}), std::exchange(FBoxInsets, {}))) {
                 box->Rows.front().Cells.front().TurnsEveryLetter = std::exchange(FBoxTurnsEveryLetter, false);
                 box->Chain = ChainOf(item);
                 box->ChainOrder = std::max(NumberOf(item, "seq"), 0);
@@ -845,7 +849,7 @@ private:
                             std::clamp(place.Offset.y() + Twips(inGroup.y()), -MaxLength, MaxLength)};
             const TFloat side = !floats ? TFloat::None : group.Side == TFloat::Under ? TFloat::Under : TFloat::Over;
             if (std::optional<TStoryTable> box =
-                    TextBox(content, memberSize, side, place, VmlFlow(TextOf(textBox, "style")))) {
+                    TextBox(content, memberSize, side, place, VmlFlow(TextOf(textBox, "style")), VmlInsets(textBox))) {
                 box->Rows.front().Cells.front().TurnsEveryLetter = TurnsEveryLetter(textBox);
                 box->IsInLine = !floats;
                 open.Boxes.emplace_back(std::move(*box));
@@ -894,7 +898,9 @@ private:
             const QRectF frame = ShapeFrameOf(shape["spPr"]["xfrm"]);
             AddDrawingMLShape(shape, QTransform::fromTranslate(-frame.left(), -frame.top()) * EmusToTwips(),
                               FStyles.ThemeColors(), drawing, QSizeF(size) * EmuPerTwip);
-        } else if (shape.Attribute("fillcolor") || shape["fill"].Attribute("color")) {
+        } else if (shape.Attribute("fillcolor") || shape["fill"].Attribute("color") || shape.Attribute("strokecolor") ||
+                   shape.Attribute("strokeweight") || shape["stroke"].Attribute("color")) {
+            // A box that names its fill or its outline is drawn so.
             drawing = VmlDrawingOf(shape, textWidth, false).Drawing;
         }
         return drawing;
@@ -954,9 +960,7 @@ private:
             box = PictureBox(picture, size, style, FBoxPlacing.Side, FBoxPlacing.Place);
         } else {
             TStory content = {std::move(holder)};
-            box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place);
-            if (box)
-                box->CellPadding = 0;
+            box = TextBox(content, size, FBoxPlacing.Side, FBoxPlacing.Place, TTextFlow::Across, {0, 0, 0, 0});
         }
         // A box that cannot be made may have taken the content all the same.
         if (!box)
@@ -1308,6 +1312,7 @@ private:
     std::optional<size_t> FSectionStart;
     TBoxPlacing FBoxPlacing;                ///< That of the shape that is being read.
     TTextFlow FBoxFlow = TTextFlow::Across; ///< How the lines of the text box that is being read run.
+    TBoxInsets FBoxInsets;                  ///< Between the edges of the text box that is being read and its text.
     bool FBoxTurnsEveryLetter = false;      ///< Whether they turn East Asian letters with them.
     int FBoxChain = 0; ///< Of the text box that is being read, where its text flows on into linked boxes.
     const TDocXMLItem* FBoxShape = nullptr;         ///< The shape around the text box that is being read.

@@ -1117,7 +1117,8 @@ private:
         const bool isInBox = std::exchange(FIsInBox, true);
         const QByteArray content = Story(cell.Content);
         FIsInBox = isInBox;
-        const QByteArray inset = QByteArray::number(qint64(box.CellPadding) * EmuPerTwip);
+        const TBoxInsets insets = InsetsOf(box);
+        const auto inset = [](int twips) { return QByteArray::number(qint64(std::max(twips, 0)) * EmuPerTwip); };
         const TBoxLook look = BoxLookOf(box);
         const QByteArray outline = look.Outline.Width > 0
                                        ? "<a:ln w=\"" + QByteArray::number(qint64(look.Outline.Width) * EmuPerTwip) +
@@ -1136,8 +1137,9 @@ private:
                "\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
                Extent(size) + "</a:xfrm>" + Geometry(look, box.Backdrop.get()) + fill + outline +
                "</wps:spPr><wps:txbx><w:txbxContent>" + content + "</w:txbxContent></wps:txbx><wps:bodyPr" + flow +
-               " wrap=\"square\" lIns=\"" + inset + "\" tIns=\"0\" rIns=\"" + inset +
-               "\" bIns=\"0\" anchor=\"t\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>";
+               " wrap=\"square\" lIns=\"" + inset(insets.Left) + "\" tIns=\"" + inset(insets.Top) + "\" rIns=\"" +
+               inset(insets.Right) + "\" bIns=\"" + inset(insets.Bottom) +
+               "\" anchor=\"t\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>";
     }
 
     /// The outline of a text box's shape: a rectangle, or the path of the shape of `look`, from `drawing`.

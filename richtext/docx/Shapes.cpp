@@ -627,6 +627,26 @@ void AddVmlMember(const TDocXMLItem& shape, const QTransform& toDrawing, bool dr
 
 } // namespace
 
+TBoxInsets BodyInsets(const TDocXMLItem& bodyPr) {
+    TBoxInsets insets;
+    for (auto [name, inset] : {std::pair("lIns", &insets.Left), std::pair("tIns", &insets.Top),
+                               std::pair("rIns", &insets.Right), std::pair("bIns", &insets.Bottom)})
+        if (bodyPr.Attribute(name))
+            *inset = int(std::clamp(AttributeOf(bodyPr, name) / EmuPerTwip, 0.0, double(MaxLength)));
+    return insets;
+}
+
+TBoxInsets VmlInsets(const TDocXMLItem& textBox) {
+    TBoxInsets insets;
+    // A bare number counts pixels, as lengths in VML do.
+    const QStringList lengths = FromUtf8(TextOf(textBox, "inset")).split(u',');
+    int* const sides[] = {&insets.Left, &insets.Top, &insets.Right, &insets.Bottom};
+    for (qsizetype side = 0; side < std::min<qsizetype>(lengths.size(), std::size(sides)); ++side)
+        if (!lengths[side].trimmed().isEmpty())
+            *sides[side] = int(std::clamp(VmlTwips(lengths[side], 15), 0.0, double(MaxLength)));
+    return insets;
+}
+
 double VmlFixed(std::string_view text, double fallback) {
     if (text.ends_with('f'))
         return DoubleOf(text.substr(0, text.size() - 1), fallback * 65536) / 65536;

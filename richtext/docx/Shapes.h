@@ -2,6 +2,7 @@
 
 #include "readers/documents/DocXmlEngine.h"
 #include "richtext/model/Drawing.h"
+#include "richtext/model/Model.h"
 
 #include <QTransform>
 #include <map>
@@ -38,6 +39,13 @@ QRectF ShapeFrameOf(const TDocXMLItem& xfrm);
 bool IsVmlDrawnShape(const TDocXMLItem& shape);
 /// VML writes angles and shares as numbers, or as 16.16 fixed-point numbers ending in "f".
 double VmlFixed(std::string_view text, double fallback);
+
+/// The insets of a DrawingML text box's text (`wps:bodyPr` `lIns`, `tIns`, `rIns`, `bIns`, in EMU), Word's own where
+/// one is not given.
+TBoxInsets BodyInsets(const TDocXMLItem& bodyPr);
+/// The insets of a VML text box's text, from its `inset` attribute, "left,top,right,bottom"; Word's own where one is
+/// not given.
+TBoxInsets VmlInsets(const TDocXMLItem& textBox);
 
 /// Whether a VML shape is WordArt: text that fills it, as a watermark's does.
 bool IsVmlTextArt(const TDocXMLItem& shape);

@@ -427,10 +427,9 @@ void CountParagraph(int& count) {
         throw EFormatError("The document has too many paragraphs.");
 }
 
-std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place, TTextFlow flow) {
-    // Word's insets of a text box's text.
-    constexpr int SideInset = 144;
-    constexpr int LeastWidth = 4 * SideInset;
+std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place, TTextFlow flow,
+                                   const TBoxInsets& insets) {
+    constexpr int LeastWidth = 4 * TBoxInsets().Left;
     const bool isTurned = flow != TTextFlow::Across;
     // A box kept without a height, as a frame that grows with its text is saved, grows with its text again.
     const bool growsDown = size.height() == 0 && !isTurned;
@@ -441,11 +440,23 @@ std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, con
     box.Float = side;
     box.Place = place;
     box.Place.FitsHeight |= growsDown;
-    box.CellPadding = SideInset;
+    const auto bounded = [](int inset) { return std::clamp(inset, 0, MaxLength); };
+    box.CellPadding = bounded(insets.Left);
+    box.BoxInsetAbove = bounded(insets.Top);
+    box.BoxInsetBelow = bounded(insets.Bottom);
     TStoryRow row = {0, std::min(size.height(), MaxLength)};
-    row.Cells.push_back({.Width = std::min(size.width(), MaxLength), .Flow = flow, .Content = std::move(content)});
+    row.Cells.push_back({.Width = std::min(size.width(), MaxLength),
+                         .PaddingRight = insets.Right == insets.Left ? -1 : bounded(insets.Right),
+                         .Flow = flow,
+                         .Content = std::move(content)});
     AppendRow(box, std::move(row), {});
     return box;
+}
+
+TBoxInsets InsetsOf(const TStoryTable& box) {
+    const TStoryCell* cell = box.Rows.empty() || box.Rows[0].Cells.empty() ? nullptr : &box.Rows[0].Cells[0];
+    const int left = cell && cell->Padding >= 0 ? cell->Padding : box.CellPadding;
+    return {left, box.BoxInsetAbove, cell && cell->PaddingRight >= 0 ? cell->PaddingRight : left, box.BoxInsetBelow};
 }
 
 std::optional<TStoryTable> PictureBox(std::shared_ptr<const TStoryPicture> picture, QSize size, const TCharStyle& style,
@@ -471,10 +482,19 @@ void SetBackdrop(TStoryTable& box, TShapeDrawing drawing) {
         box.Backdrop = std::make_shared<const TShapeDrawing>(std::move(drawing));
         return;
     }
-    QColor& background = box.Rows[0].Cells[0].Background;
+    TStoryCell& cell = box.Rows[0].Cells[0];
     for (const TDrawnShape& shape : drawing.Shapes)
-        if (!background.isValid() && shape.Fill.isValid())
-            background = shape.Fill;
+        if (!cell.Background.isValid() && shape.Fill.isValid())
+            cell.Background = shape.Fill;
+    // The outline of a rectangle, its only shape, is the edge of its cell.
+    const TDrawnShape& only = drawing.Shapes.front();
+    const QRectF bounds = only.Path.boundingRect();
+    const bool isRectangle = drawing.Shapes.size() == 1 && bounds.width() >= 2 && bounds.height() >= 2 &&
+                             (only.Path.isEmpty() || only.Path.contains(bounds.adjusted(1, 1, -1, -1)));
+    const bool hasEdges = std::ranges::any_of(cell.Borders, [](const TStoryBorder& side) { return side.Width > 0; });
+    if (isRectangle && !hasEdges && only.Line.isValid() && only.LineWidth > 0)
+        cell.Borders.fill(
+            {.Width = std::clamp(int(std::lround(only.LineWidth)), 1, MaxLength), .Color = only.Line, .IsOwn = true});
 }
 
 TBoxLook BoxLookOf(const TStoryTable& box) {

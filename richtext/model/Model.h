@@ -476,7 +476,10 @@ struct TStoryTable {
     int CellPaddingAbove = 0;    ///< Above each cell's text.
     int CellPaddingBelow = 0;    ///< Below each cell's text.
     int CellSpacing = 0;         ///< Between the cells, and between them and the table's edge.
-    bool RightToLeft = false;    ///< The cells of each row run from the right, the first at the right.
+    /// Of a text box: its insets above and below its text, which saving keeps. Its text is laid out from its top.
+    int BoxInsetAbove = 0;
+    int BoxInsetBelow = 0;
+    bool RightToLeft = false; ///< The cells of each row run from the right, the first at the right.
     /// A text box that stands in the line of the paragraph before it, as a character does: it flows as a table.
     bool IsInLine = false;
     int Chain = 0;      ///< Text boxes linked in a chain share a number: what one of them cannot show, the next shows.
@@ -661,11 +664,25 @@ inline bool IsWatermarkSize(QSize size) {
     return size.height() > 2 * TwipsPerInch;
 }
 
-/// A text box of `size` in twips, which floats beside the text of its anchor, holding `content`. A box of no height
-/// grows with its text. Null for a box of no width, whose content then stays where it is and flows with the text.
-/// Where its lines are turned, they run along its height.
+/// Between the edges of a text box and its text, in twips: Word's own, a tenth of an inch at the sides and a
+/// twentieth above and below, where the file states none.
+struct TBoxInsets {
+    int Left = 144;
+    int Top = 72;
+    int Right = 144;
+    int Bottom = 72;
+
+    bool operator==(const TBoxInsets&) const = default;
+};
+
+/// A text box of `size` in twips, which floats beside the text of its anchor, holding `content` within `insets`. A
+/// box of no height grows with its text. Null for a box of no width, whose content then stays where it is and flows
+/// with the text. Where its lines are turned, they run along its height.
 std::optional<TStoryTable> TextBox(TStory& content, QSize size, TFloat side, const TBoxPlace& place = {},
-                                   TTextFlow flow = TTextFlow::Across);
+                                   TTextFlow flow = TTextFlow::Across, const TBoxInsets& insets = {});
+
+/// The insets of the text of `box`, a text box.
+TBoxInsets InsetsOf(const TStoryTable& box);
 
 /// A box of `size` in twips that holds only a picture of that size, as a floating picture is, however narrow. Null
 /// for a box of no size.
@@ -673,7 +690,7 @@ std::optional<TStoryTable> PictureBox(std::shared_ptr<const TStoryPicture> pictu
                                       TFloat side, const TBoxPlace& place = {});
 
 /// Draws `drawing` behind the text of `box`, a text box. A box that the text flows beside is filled with the
-/// drawing's first fill across its frame instead.
+/// drawing's first fill across its frame instead, and edged with the outline of a rectangle.
 void SetBackdrop(TStoryTable& box, TShapeDrawing drawing);
 
 /// How a text box is filled and outlined, as the formats keep a text box's shape: its cell's background and edges, or

@@ -148,8 +148,9 @@ bool TRtfShape::IsPlacing(std::string_view property) {
            property == "gtextUNICODE" || property == "gtextFont" || property == "gtextFBold" ||
            property == "gtextFItalic" || property == "fillOpacity" || property == "fillType" ||
            property == "fillBackColor" || property == "fillAngle" || property == "fillFocus" ||
-           LineEnds.contains(property) || GeometryEdges.contains(property) || RelativeEdges.contains(property) ||
-           GroupEdges.contains(property);
+           property == "dxTextLeft" || property == "dyTextTop" || property == "dxTextRight" ||
+           property == "dyTextBottom" || LineEnds.contains(property) || GeometryEdges.contains(property) ||
+           RelativeEdges.contains(property) || GroupEdges.contains(property);
 }
 
 void TRtfShape::ApplyProperty(std::string_view property, const QString& text) {
@@ -196,6 +197,13 @@ void TRtfShape::ApplyNumber(std::string_view property, int value) {
                                                                                            : Qt::Alignment());
     else if (property == "fBehindDocument")
         FIsBehind = value != 0;
+    else if (property == "dxTextLeft" || property == "dyTextTop" || property == "dxTextRight" ||
+             property == "dyTextBottom")
+        // In EMU.
+        (property == "dxTextLeft"    ? FInsets.Left
+         : property == "dyTextTop"   ? FInsets.Top
+         : property == "dxTextRight" ? FInsets.Right
+                                     : FInsets.Bottom) = std::clamp(value / EmuPerTwip, 0, MaxLength);
     else if (property == "txflTextFlow")
         // [MS-ODRAW] MSOTXFL: across, top to bottom, bottom to top, top to bottom, across, top to bottom.
         FFlow = value == 2                               ? TTextFlow::Upward
@@ -350,7 +358,7 @@ void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth, int lef
             Pictures.push_back({.Picture = std::make_shared<TStoryPicture>(
                                     std::make_shared<const TShapeDrawing>(std::move(*drawing)))});
         }
-    if (std::optional<TStoryTable> box = TextBox(Text, bounds.size(), side, place, FFlow)) {
+    if (std::optional<TStoryTable> box = TextBox(Text, bounds.size(), side, place, FFlow, FInsets)) {
         // A box that names its fill is drawn behind its text; one that does not shows its text on the page.
         if (FHasFill && FFillColor)
             if (std::optional<TShapeDrawing> drawing = Drawing(bounds.size(), true))
@@ -362,12 +370,11 @@ void TRtfShape::Finish(TStory& boxes, TParagraph& anchor, int textWidth, int lef
         TParagraph holder;
         holder.AddPicture(picture.Picture, drawn, picture.Style);
         TStory content = {std::move(holder)};
-        std::optional<TStoryTable> box = TextBox(content, drawn, side, place);
+        std::optional<TStoryTable> box = TextBox(content, drawn, side, place, TTextFlow::Across, {0, 0, 0, 0});
         if (!box) {
             anchor.Runs.push_back(std::move(picture));
             continue;
         }
-        box->CellPadding = 0;
         add(std::move(*box));
     }
 }

@@ -53,6 +53,7 @@ private:
     bool FIsBehind = false;
     int FZOrder = 0;
     TTextFlow FFlow = TTextFlow::Across;
+    TBoxInsets FInsets; ///< Of a text box's text.
     // [MS-ODRAW]: the shape's type, and its outline, 3/4 point wide and black unless it says.
     int FType = 0;
     bool FHasOutline = true;

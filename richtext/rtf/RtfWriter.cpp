@@ -703,6 +703,12 @@ private:
             if (look.Outline.Color.isValid())
                 Property("lineColor", colorRef(look.Outline.Color));
         }
+        // The insets of its text, in EMU.
+        const TBoxInsets insets = InsetsOf(box);
+        for (const auto& [name, inset] :
+             {std::pair("dxTextLeft", insets.Left), std::pair("dyTextTop", insets.Top),
+              std::pair("dxTextRight", insets.Right), std::pair("dyTextBottom", insets.Bottom)})
+            Property(name, std::max(inset, 0) * EmuPerTwip);
         // MSOTXFL: top to bottom, or bottom to top.
         if (cell.Flow != TTextFlow::Across)
             Property("txflTextFlow", cell.Flow == TTextFlow::Upward ? 2 : 1);

@@ -2804,6 +2804,62 @@ TEST(PageLayout, DrawsFloatingBoxesInTheirOrder) {
     }
 }
 
+TEST(PageLayout, PrintsTheOutlineOfABoxHoweverTheTextPassesIt) {
+    // A box 2 inches wide and 1 high, an inch from the page's top left corner, outlined in red 2 points wide.
+    const auto docx = [](const char* wrap) {
+        return Docx("<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>"
+                    "914400</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>914400"
+                    "</wp:posOffset></wp:positionV><wp:extent cx='1828800' cy='914400'/>" +
+                        QByteArray(wrap) +
+                        "<a:graphic><a:graphicData><wps:wsp><wps:spPr><a:ln w='25400'><a:solidFill><a:srgbClr "
+                        "val='FF0000'/></a:solidFill></a:ln></wps:spPr><wps:txbx><w:txbxContent><w:p><w:r><w:t>boxed"
+                        "</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp></a:graphicData></a:graphic>"
+                        "</wp:anchor></w:drawing></w:r><w:r><w:t>anchor</w:t></w:r></w:p>",
+                    {});
+    };
+    // The same box in VML, which names its outline's colour and weight.
+    const auto vml = [](const char* wrap) {
+        return Docx("<w:p><w:r><w:pict><v:rect style='position:absolute;margin-left:72pt;margin-top:72pt;"
+                    "width:144pt;height:72pt;mso-position-horizontal-relative:page;mso-position-vertical-relative:"
+                    "page' strokecolor='red' strokeweight='2pt'><v:textbox><w:txbxContent><w:p><w:r><w:t>boxed"
+                    "</w:t></w:r></w:p></w:txbxContent></v:textbox>" +
+                        QByteArray(wrap) + "</v:rect></w:pict></w:r><w:r><w:t>anchor</w:t></w:r></w:p>",
+                    {});
+    };
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"wrapNone", docx("<wp:wrapNone/>")},
+        {"wrapSquare", docx("<wp:wrapSquare wrapText='bothSides'/>")},
+        {"wrapTopAndBottom", docx("<wp:wrapTopAndBottom/>")},
+        {"vml", vml("")},
+        {"vml, wrapped", vml("<w10:wrap type='square'/>")},
+    };
+    for (const auto& [wrap, file] : cases) {
+        const auto document = Open(file);
+        const TPagination pages(*document);
+        QImage page(612, 792, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        pages.PaintPage(painter, 0, page.rect());
+        painter.end();
+        const auto isRed = [&](int x, int y) {
+            const QColor shown = page.pixelColor(x, y);
+            return shown.red() > 180 && shown.green() < 100 && shown.blue() < 100;
+        };
+        // Each side's middle is red, within a point or two of where it stands; the middle of the box is not.
+        const auto near = [&](int x, int y, bool across) {
+            for (int d = -2; d <= 2; ++d)
+                if (isRed(across ? x + d : x, across ? y : y + d))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(near(72, 108, true)) << wrap;
+        EXPECT_TRUE(near(216, 108, true)) << wrap;
+        EXPECT_TRUE(near(144, 72, false)) << wrap;
+        EXPECT_TRUE(near(144, 144, false)) << wrap;
+        EXPECT_FALSE(isRed(144, 120)) << wrap;
+    }
+}
+
 TEST(PageLayout, PrintsABoxInABoxAtItsPlaceInIt) {
     // A box 2 inches across and down the page, and in its text a box an inch further right and half an inch lower
     // than its anchor, the box's first paragraph.

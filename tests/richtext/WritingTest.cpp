@@ -372,6 +372,57 @@ TEST(SavedFiles, KeepTheFillAndOutlineOfATextBoxOverTheText) {
     }
 }
 
+TEST(SavedFiles, KeepTheInsetsOfATextBox) {
+    // Insets of 0, 0.25, 0.125 and 0.5 inches, stated as each format states them, and Word's own where none is.
+    const QByteArray anchored =
+        "<w:p><w:r><w:drawing><wp:anchor behindDoc='0'><wp:positionH relativeFrom='page'><wp:posOffset>914400"
+        "</wp:posOffset></wp:positionH><wp:positionV relativeFrom='page'><wp:posOffset>914400</wp:posOffset>"
+        "</wp:positionV><wp:extent cx='1828800' cy='914400'/><wp:wrapNone/><a:graphic><a:graphicData><wps:wsp>"
+        "<wps:txbx><w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p></w:txbxContent></wps:txbx>";
+    const QByteArray ending = "</wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r></w:p>";
+    const QByteArray vml =
+        "<w:p><w:r><w:pict><v:rect style='position:absolute;margin-left:72pt;margin-top:72pt;"
+        "width:144pt;height:72pt'><v:textbox inset='0,18pt,.125in,36pt'><w:txbxContent><w:p>"
+        "<w:r><w:t>boxed</w:t></w:r></w:p></w:txbxContent></v:textbox></v:rect></w:pict></w:r></w:p>";
+    const QByteArray rtf =
+        R"({\rtf1 {\shp{\*\shpinst\shpleft1440\shptop1440\shpright4320\shpbottom2880\shpwr3)"
+        R"({\sp{\sn shapeType}{\sv 202}}{\sp{\sn dxTextLeft}{\sv 0}}{\sp{\sn dyTextTop}{\sv 228600}})"
+        R"({\sp{\sn dxTextRight}{\sv 114300}}{\sp{\sn dyTextBottom}{\sv 457200}})"
+        R"({\shptxt boxed\par}}}\par})";
+    const auto insetsOf = [](const TDocumentModel& model) {
+        for (const TStoryBlock& block : model.Body)
+            if (const TStoryTable* box = block.Table())
+                return std::optional(InsetsOf(*box));
+        return std::optional<TBoxInsets>();
+    };
+    const TBoxInsets stated = {0, 360, 180, 720};
+    const struct {
+        const char* Name;
+        QByteArray File;
+        TBoxInsets Insets;
+    } cases[] = {
+        {"DrawingML",
+         DocxFile(anchored + "<wps:bodyPr lIns='0' tIns='228600' rIns='114300' bIns='457200'/>" + ending, {}, {}),
+         stated},
+        {"DrawingML of Word's own", DocxFile(anchored + "<wps:bodyPr/>" + ending, {}, {}), TBoxInsets()},
+        {"VML", DocxFile(vml, {}, {}), stated},
+        {"RTF", rtf, stated},
+    };
+    for (const auto& c : cases) {
+        const auto document = Open(c.File);
+        const std::optional<TBoxInsets> read = insetsOf(document->Model());
+        ASSERT_TRUE(read) << c.Name;
+        EXPECT_EQ(*read, c.Insets) << c.Name << ' ' << read->Left << ' ' << read->Top << ' ' << read->Right << ' '
+                                   << read->Bottom;
+        for (const TDocumentFormat format : {TDocumentFormat::Docx, TDocumentFormat::Doc, TDocumentFormat::Rtf}) {
+            const std::optional<TBoxInsets> saved = insetsOf(Open(WriteDocument(*document, format))->Model());
+            ASSERT_TRUE(saved) << c.Name << ' ' << int(format);
+            EXPECT_EQ(*saved, c.Insets) << c.Name << ' ' << int(format) << ' ' << saved->Left << ' ' << saved->Top
+                                        << ' ' << saved->Right << ' ' << saved->Bottom;
+        }
+    }
+}
+
 TEST(SavedFiles, KeepTheSections) {
     // A landscape section in two columns with a title page, and a continuous one after it in three.
     const auto document = Open(R"({\rtf1\paperw12240\paperh15840{\header Usual\par}one\par)"
