@@ -264,7 +264,9 @@ public:
                  : C.Area.Line.isValid() ? Qt::NoPen
                                          : QPen(QColor(BorderInk), AxisLineWidth));
         P.setBrush(BrushOf(fill, C.Area.Gradient, area));
-        P.drawRect(area);
+        // The border lies inside the chart's box, which cuts off what stands beyond it.
+        const double half = P.pen().style() == Qt::NoPen ? 0 : P.pen().widthF() / 2;
+        P.drawRect(area.adjusted(half, half, -half, -half));
         QRectF room = area.adjusted(Padding, Padding, -Padding, -Padding);
         if (C.Title && !C.Title->isEmpty()) {
             const QFont font = Font(C.TitleLook, FBase * TitleScale, true);
