@@ -716,7 +716,8 @@ TEST(SavedFiles, KeepTheColourOfThePaper) {
     // A binary document fills its pages with its background shape where Dop2003's fDispBkSpSaved says so: Word
     // keeps an unfilled background shape in every drawing, shown or not.
     const auto showsBackground = [](const QByteArray& file) {
-        const TBytes properties = TDocFile(AsBytes(file)).Table(TWordTable::Properties);
+        const TDocFile parsed(AsBytes(file));
+        const TBytes properties = parsed.Table(TWordTable::Properties);
         constexpr size_t BackgroundFlags = 598;
         return properties.size() > BackgroundFlags && (properties[BackgroundFlags] & 0x80) != 0;
     };
