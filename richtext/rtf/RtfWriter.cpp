@@ -2,14 +2,13 @@
 
 #include "richtext/model/Drawing.h"
 
-#include "base/CompoundFile.h"
-#include "base/Errors.h"
 #include "base/Rounding.h"
 #include "readers/documents/Escaping.h"
 #include "richtext/model/Catalog.h"
 #include "richtext/model/Lists.h"
 #include "richtext/model/ObjectStorage.h"
 #include "richtext/model/Picture.h"
+#include "richtext/rtf/RtfOutput.h"
 #include "richtext/rtf/RtfTables.h"
 
 #include <deque>
@@ -35,7 +34,6 @@ constexpr const char* BorderStyles[] = {"brdrs",          "brdrdb",       "brdrd
                                         "brdrthtnlg",     "brdrtnthtnlg", "brdrwavy",    "brdrwavydb",   "brdrdashsm",
                                         "brdrdashdotstr", "brdremboss",   "brdrengrave", "brdroutset",   "brdrinset"};
 static_assert(std::size(BorderStyles) == BorderStyleCount);
-constexpr const char* PictureKinds[] = {"pngblip", "jpegblip", "emfblip", "wmetafile8"};
 
 constexpr std::pair<bool TCharStyle::*, const char*> Switches[] = {
     {&TCharStyle::Bold, "b"},        {&TCharStyle::Italic, "i"},  {&TCharStyle::Underline, "ul"},
@@ -46,7 +44,7 @@ constexpr std::pair<int TParaStyle::*, const char*> Measures[] = {{&TParaStyle::
                                                                   {&TParaStyle::SpaceBefore, "sb"},
                                                                   {&TParaStyle::SpaceAfter, "sa"}};
 
-class TRtfWriter {
+class TRtfWriter : public TRtfOutput {
 public:
     QByteArray Write(const TDocumentModel& model) {
         FFonts.Number(TCharStyle().Font);
@@ -72,163 +70,6 @@ public:
     }
 
 private:
-    void Word(const char* name) {
-        if (name)
-            FOut.append('\\').append(name).append(' ');
-    }
-
-    void Word(const char* name, int value) {
-        FOut.append('\\').append(name).append(QByteArray::number(value)).append(' ');
-    }
-
-    void ColorWord(const char* name, const QColor& color) {
-        if (color.isValid())
-            Word(name, FColors.Number(color) + 1);
-    }
-
-    void Text(const QString& text) { FOut += EscapeRtf(text).toLatin1(); }
-
-    /// Each font that the text names; one of the document's font table as the table says it.
-    void WriteFonts(const std::map<QString, TFontFacts>& table) {
-        FOut += "{\\fonttbl";
-        static const char* const families[] = {"fnil", "froman", "fswiss", "fmodern", "fscript", "fdecor"};
-        for (int number = 0; const QString& font : FFonts.Items()) {
-            const TFontFallback& fallback = FFallbacks[font];
-            const auto said = table.find(font);
-            const TFontFacts facts = said != table.end()
-                                         ? said->second
-                                         : TFontFacts{fallback.Alternative, fallback.Family,
-                                                      fallback.IsFixedPitch ? TFontPitch::Fixed : TFontPitch::Default};
-            FOut += "{\\f" + QByteArray::number(number++) + '\\' + families[int(facts.Family)] + "\\fcharset" +
-                    QByteArray::number(std::max(facts.Charset, 0));
-            if (facts.Pitch != TFontPitch::Default)
-                FOut += facts.Pitch == TFontPitch::Fixed ? "\\fprq1" : "\\fprq2";
-            if (!facts.Panose.isEmpty())
-                FOut += "{\\*\\panose " + facts.Panose.toHex() + '}';
-            FOut += ' ';
-            Text(QString(font).remove(u';'));
-            if (!facts.Alternative.isEmpty()) {
-                FOut += "{\\*\\falt ";
-                Text(QString(facts.Alternative).remove(u';'));
-                FOut += '}';
-            }
-            FOut += ";}";
-        }
-        FOut += "}\n";
-    }
-
-    /// The Normal style, with the font and size that most paragraphs of the body have from their style, else the
-    /// default look, which sizes a paragraph of spaces only: each run names its own.
-    QByteArray StyleSheet() {
-        return "{\\stylesheet{\\f" + QByteArray::number(FFonts.Number(FNormalLook.Font)) + "\\fs" +
-               QByteArray::number(FNormalLook.HalfPoints) + " Normal;}}\n";
-    }
-
-    /// The colour of the paper, as the fill of a shape behind the pages, which Word shows where it is asked to.
-    void WriteBackground(const QColor& color) {
-        if (!color.isValid())
-            return;
-        constexpr int Rectangle = 1;
-        Word("viewbksp", 1);
-        FOut += "{\\*\\background{\\shp{\\*\\shpinst";
-        Property("shapeType", Rectangle);
-        Property("fFilled", 1);
-        Property("fillColor", color.red() | color.green() << 8 | color.blue() << 16);
-        FOut += "}}}\n";
-    }
-
-    void WriteInfo(const TWordSummaryInformation& properties) {
-        const std::pair<const char*, const QString*> texts[] = {
-            {"title", &properties.Title},       {"subject", &properties.Subject},
-            {"author", &properties.Author},     {"operator", &properties.LastAuthor},
-            {"keywords", &properties.Keywords}, {"doccomm", &properties.Comments}};
-        const std::pair<const char*, const QDateTime*> moments[] = {{"creatim", &properties.Created},
-                                                                    {"revtim", &properties.LastSaved}};
-        QByteArray info;
-        std::swap(info, FOut);
-        for (const auto& [name, text] : texts) {
-            if (text->isEmpty())
-                continue;
-            FOut += "{\\" + QByteArray(name) + ' ';
-            Text(*text);
-            FOut += '}';
-        }
-        for (const auto& [name, moment] : moments) {
-            if (!moment->isValid())
-                continue;
-            const QDateTime local = moment->toLocalTime();
-            FOut += "{\\" + QByteArray(name);
-            Word("yr", local.date().year());
-            Word("mo", local.date().month());
-            Word("dy", local.date().day());
-            Word("hr", local.time().hour());
-            Word("min", local.time().minute());
-            FOut += '}';
-        }
-        const std::pair<const char*, int> counts[] = {{"nofpages", properties.PageCount},
-                                                      {"nofwords", properties.WordCount},
-                                                      {"nofchars", properties.CharCount},
-                                                      {"nofcharsws", properties.CharCount2}};
-        // Word writes each count in a group of its own, and some readers look for them only there.
-        for (const auto& [name, count] : counts)
-            if (count > 0)
-                FOut += "{\\" + QByteArray(name) + QByteArray::number(count) + '}';
-        std::swap(info, FOut);
-        if (!info.isEmpty())
-            FOut += "{\\info" + info + "}\n";
-    }
-
-    /// The properties that the author named, each with its kind.
-    void WriteUserProperties(const std::vector<TCustomProperty>& properties) {
-        if (properties.empty())
-            return;
-        FOut += "{\\*\\userprops ";
-        for (const TCustomProperty& property : properties) {
-            FOut += "{\\propname ";
-            Text(property.Name);
-            FOut += '}';
-            Word("proptype", RtfPropertyTypes[property.Value.index()]);
-            FOut += "{\\staticval ";
-            Text(std::visit(
-                [](const auto& value) {
-                    using T = std::decay_t<decltype(value)>;
-                    if constexpr (std::is_same_v<T, QString>)
-                        return value;
-                    else if constexpr (std::is_same_v<T, bool>)
-                        return QString::number(int(value));
-                    else if constexpr (std::is_same_v<T, QDateTime>)
-                        return value.toUTC().toString(Qt::ISODate);
-                    else if constexpr (std::is_same_v<T, double>)
-                        return QString::number(value, 'g', 17);
-                    else
-                        return QString::number(value);
-                },
-                property.Value));
-            FOut += '}';
-        }
-        FOut += "}\n";
-    }
-
-    /// Of the tracked changes, which name them by their place in this table.
-    void WriteAuthors(const std::vector<QString>& authors) {
-        if (authors.empty())
-            return;
-        FOut += "{\\*\\revtbl";
-        for (const QString& author : authors) {
-            FOut += '{';
-            Text(author);
-            FOut += ";}";
-        }
-        FOut += "}\n";
-    }
-
-    void WriteColors() {
-        FOut += "{\\colortbl;";
-        for (const QColor& color : FColors.Items())
-            FOut += QString::asprintf("\\red%d\\green%d\\blue%d;", color.red(), color.green(), color.blue()).toLatin1();
-        FOut += "}\n";
-    }
-
     /// A picture bullet's size in twips, which readers scale to the label's text: twelve points high.
     static QSize PictureBulletSize(const TStoryPicture& picture) {
         constexpr int Height = 240;
@@ -490,7 +331,7 @@ private:
     }
 
     /// `end` closes the story's last paragraph. A box in a text box stays a table.
-    void WriteStory(const TStory& story, int depth, const char* end) {
+    void WriteStory(const TStory& story, int depth, const char* end) override {
         const std::function<void(const TStoryTable&)> visitBox = [&](const TStoryTable& box) { VisitBox(box, depth); };
         FindRangeEnds(story, FRangeEnds);
         // The fields of a story are its own: the groups of those around it stay open.
@@ -602,121 +443,6 @@ private:
             else
                 FOpenRanges.push_back(mark.get());
         }
-    }
-
-    void Property(const char* name, int value) {
-        FOut += "{\\sp{\\sn " + QByteArray(name) + "}{\\sv " + QByteArray::number(value) + "}}";
-    }
-
-    /// A floating box as a shape at its place: a picture of its own, a straight line, or a text box.
-    void WriteBox(const TStoryTable& box) {
-        // [MS-ODRAW] shape types, the places of posh and posv, and colours as 0x00BBGGRR.
-        constexpr int PictureFrame = 75;
-        constexpr int TextBoxShape = 202;
-        constexpr int LineShape = 20;
-        const TStoryRow& row = box.Rows[0];
-        const TStoryCell& cell = row.Cells[0];
-        const bool isLine = IsStraightLine(box);
-        const bool isAcross = isLine && cell.Borders[TopSide].Width > 0;
-        const TParagraph* only = cell.Content.size() == 1 ? cell.Content[0].Paragraph() : nullptr;
-        const bool isPicture = box.CellPadding == 0 && only && only->Runs.size() == 1 && only->Runs[0].Picture;
-        int width = isLine && !isAcross ? 0 : cell.Width;
-        int height = isAcross ? 0 : row.Height;
-        // A box that grows with what it holds is as large as its picture.
-        if (isPicture && height <= 0) {
-            width = only->Runs[0].PictureSize.width();
-            height = only->Runs[0].PictureSize.height();
-        }
-        const TBoxPlace& place = box.Place;
-        // WordArt's bounds are its frame, unturned.
-        const TDrawnShape* art = isPicture ? TextArtOf(only->Runs[0].Picture->Drawing()) : nullptr;
-        QRect bounds(place.Offset, QSize(width, height));
-        if (art)
-            bounds = TextArtRect(*art, only->Runs[0].Picture->Drawing()->Size, QSizeF(width, height))
-                         .translated(place.Offset)
-                         .toRect();
-        static constexpr const char* Across[] = {"shpbxpage", "shpbxmargin", "shpbxcolumn"};
-        static constexpr const char* Down[] = {"shpbypage", "shpbymargin", "shpbypara"};
-        FOut += "{\\shp{\\*\\shpinst";
-        Word("shpleft", bounds.left());
-        Word("shptop", bounds.top());
-        Word("shpright", bounds.left() + bounds.width());
-        Word("shpbottom", bounds.top() + bounds.height());
-        Word(Across[int(place.Across)]);
-        Word(Down[int(place.Down)]);
-        const bool wraps = box.Float == TFloat::Left || box.Float == TFloat::Right;
-        Word("shpwr", !wraps ? 3 : place.IsBetweenText ? 1 : 2);
-        Word("shpfblwtxt", box.Float == TFloat::Under);
-        Word("shpz", std::max(place.ZOrder, 0));
-        const Qt::Alignment across = place.Alignment & Qt::AlignHorizontal_Mask;
-        const Qt::Alignment down = place.Alignment & Qt::AlignVertical_Mask;
-        // A box that keeps to the right of the text with no place of its own stands at the right margin.
-        if (across || (box.Float == TFloat::Right && place.Offset.x() == 0))
-            Property("posh", across & Qt::AlignHCenter ? 2 : across & Qt::AlignLeft ? 1 : 3);
-        if (down)
-            Property("posv", down & Qt::AlignVCenter ? 2 : down & Qt::AlignBottom ? 3 : 1);
-        const auto colorRef = [](const QColor& color) { return color.red() | color.green() << 8 | color.blue() << 16; };
-        if (art) {
-            // WordArt, as a watermark is: its text fills the middle of the box, turned as its frame is.
-            constexpr int Whole = 65536;
-            const QColor fill = art->Fill.isValid() ? art->Fill : QColor(Qt::black);
-            Property("shapeType", PlainTextShapeType + int(art->Warp));
-            Property("rotation", int(std::lround(TextArtFrame(*art).Degrees * Whole)));
-            Property("fFilled", 1);
-            Property("fillColor", colorRef(fill));
-            Property("fillOpacity", int(std::lround(fill.alphaF() * Whole)));
-            Property("fLine", 0);
-            Property("gtextFBold", art->Bold);
-            Property("gtextFItalic", art->Italic);
-            for (const auto& [name, text] : {std::pair("gtextUNICODE", art->Text), std::pair("gtextFont", art->Font)}) {
-                FOut += "{\\sp{\\sn " + QByteArray(name) + "}{\\sv ";
-                Text(text);
-                FOut += "}}";
-            }
-            FOut += "}}";
-            return;
-        }
-        if (isPicture) {
-            Property("shapeType", PictureFrame);
-            FOut += "{\\sp{\\sn pib}{\\sv ";
-            WritePicture(*only->Runs[0].Picture->ForWriting(true), {width, height});
-            FOut += "}}}}";
-            return;
-        }
-        if (isLine) {
-            const TStoryBorder& line = cell.Borders[isAcross ? TopSide : LeftSide];
-            Property("shapeType", LineShape);
-            Property("lineWidth", line.Width * EmuPerTwip);
-            if (line.Color.isValid())
-                Property("lineColor", colorRef(line.Color));
-            FOut += "}}";
-            return;
-        }
-        Property("shapeType", TextBoxShape);
-        const TBoxLook look = BoxLookOf(box);
-        Property("fFilled", look.Fill.isValid());
-        if (look.Fill.isValid())
-            Property("fillColor", colorRef(look.Fill));
-        Property("fLine", look.Outline.Width > 0);
-        if (look.Outline.Width > 0) {
-            Property("lineWidth", look.Outline.Width * EmuPerTwip);
-            if (look.Outline.Color.isValid())
-                Property("lineColor", colorRef(look.Outline.Color));
-        }
-        // The insets of its text, in EMU.
-        const TBoxInsets insets = InsetsOf(box);
-        for (const auto& [name, inset] :
-             {std::pair("dxTextLeft", insets.Left), std::pair("dyTextTop", insets.Top),
-              std::pair("dxTextRight", insets.Right), std::pair("dyTextBottom", insets.Bottom)})
-            Property(name, std::max(inset, 0) * EmuPerTwip);
-        // MSOTXFL: top to bottom, or bottom to top.
-        if (cell.Flow != TTextFlow::Across)
-            Property("txflTextFlow", cell.Flow == TTextFlow::Upward ? 2 : 1);
-        FOut += "{\\shptxt ";
-        const bool isInBox = std::exchange(FIsInBox, true);
-        WriteStory(cell.Content, 0, "par");
-        FIsInBox = isInBox;
-        FOut += "}}}";
     }
 
     void ResetParagraph(int depth) {
@@ -925,65 +651,6 @@ private:
         FOut += instruction.isEmpty() ? "}" : "}}}";
     }
 
-    /// An embedded object up to its preview picture, which its result group holds. Its data is an object of the
-    /// older form: its header, with the class's name and no topic or item, then the storage's bytes as its native
-    /// data, and an empty presentation.
-    void WriteObjectStart(const TObjectStorage& object, QSize size) {
-        constexpr int BytesPerLine = 64;
-        constexpr uint32_t Version = 0x0501;
-        constexpr uint32_t Embedded = 2;
-        QByteArray data;
-        const auto add = [&](uint32_t value) {
-            for (int shift = 0; shift < 32; shift += 8)
-                data += char(value >> shift & 0xFF);
-        };
-        const QByteArray className = object.ClassName.toLatin1() + '\0';
-        // An object of the older kind, as a packaged file, is its own native data, which its storage wraps.
-        QByteArray native = object.Storage;
-        try {
-            const TCompoundFile file(AsBytes(object.Storage));
-            if (const TCompoundEntry* older = file.Root().Find(u"\x01Ole10Native");
-                older && !older->IsStorage && object.ClassName == u"Package")
-                native = file.Read(*older).mid(4);
-        } catch (const EFormatError&) {
-        }
-        add(Version);
-        add(Embedded);
-        add(uint32_t(className.size()));
-        data += className;
-        add(0);
-        add(0);
-        add(uint32_t(native.size()));
-        data += native;
-        add(Version);
-        add(0);
-        FOut += "{\\object\\objemb{\\*\\objclass ";
-        Text(object.ClassName);
-        FOut += '}';
-        Word("objw", size.width());
-        Word("objh", size.height());
-        FOut += "{\\*\\objdata";
-        for (qsizetype done = 0; done < data.size(); done += BytesPerLine)
-            FOut += '\n' + data.mid(done, BytesPerLine).toHex();
-        FOut += "}{\\result ";
-    }
-
-    void WritePicture(const TStoryPicture& picture, QSize size) {
-        constexpr int BytesPerLine = 64;
-        constexpr double MetafileUnitsPerTwip = 2540.0 / TwipsPerInch;
-        const QSize own = picture.IsMetafile() ? size * MetafileUnitsPerTwip : picture.PixelSize();
-        FOut += "{\\pict";
-        Word(PictureKinds[int(picture.Kind())]);
-        Word("picw", own.width());
-        Word("pich", own.height());
-        Word("picwgoal", size.width());
-        Word("pichgoal", size.height());
-        const QByteArray data = picture.BareData();
-        for (qsizetype done = 0; done < data.size(); done += BytesPerLine)
-            FOut += '\n' + data.mid(done, BytesPerLine).toHex();
-        FOut += '}';
-    }
-
     /// Where a table stands that the text flows beside; nothing for one in the flow.
     void WriteTablePlace(const TStoryTable& table) {
         if ((table.Float != TFloat::Left && table.Float != TFloat::Right) || IsFloatingBox(table))
@@ -1070,7 +737,6 @@ private:
         FOut += isNested ? "\\nestrow}{\\nonesttables\\par}\n" : "\\row}\n";
     }
 
-    QByteArray FOut;
     bool FHasEvenPages = false;
     const std::map<int, TStory>* FFootnotes = nullptr; ///< While the body is written.
     std::set<int> FWrittenNotes;
@@ -1078,13 +744,8 @@ private:
     std::set<int> FWrittenEndnotes;
     std::optional<QString> FNoteMark; ///< The reference of the note that is being written, until its first paragraph.
     std::vector<const TStoryTable*> FBoxes; ///< Anchored in the next paragraph.
-    bool FIsInBox = false;
-    const TStoryTable* FFrame = nullptr; ///< Of the paragraphs that are being written.
-    std::deque<TStoryTable> FMadeBoxes;  ///< Those that stand for boxes that the format has no form for.
-    TCatalog<QString> FFonts;
-    std::map<QString, TFontFallback> FFallbacks; ///< The first that a font is met with.
-    TCharStyle FNormalLook;                      ///< Of the style sheet's Normal style.
-    TCatalog<QColor> FColors;
+    const TStoryTable* FFrame = nullptr;    ///< Of the paragraphs that are being written.
+    std::deque<TStoryTable> FMadeBoxes;     ///< Those that stand for boxes that the format has no form for.
     TCatalog<std::shared_ptr<const TStoryList>> FLists;
     TListCounter FCounter;
     std::vector<const TStoryField*> FOpenFields; ///< Whose groups are open, the outermost first.
