@@ -6,6 +6,7 @@
 #include "richtext/docx/FontTable.h"
 #include "richtext/docx/KeptParts.h"
 #include "richtext/docx/PackageProperties.h"
+#include "richtext/docx/SettingsPart.h"
 #include "richtext/docx/Vocabulary.h"
 #include "richtext/docx/WriterElements.h"
 #include "richtext/model/Catalog.h"
@@ -73,22 +74,7 @@ public:
             AddRelatedPart("comments", "comments", "comments", [&] { return Comments(); });
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
-        AddRelatedPart("settings", "settings", "settings", [&] {
-            return (model.Page.Background.isValid() ? Element("displayBackgroundShape") : QByteArray()) +
-                   Element("defaultTabStop", {{"val", model.Page.TabWidth}}) +
-                   (model.Page.HasEvenPages ? Element("evenAndOddHeaders") : QByteArray()) +
-                   (model.Page.ShowsRevisions ? QByteArray()
-                                              : Element("revisionView", {{"markup", "0"}, {"insDel", "0"}})) +
-                   EndnoteProperties(model) +
-                   Element("compat", {},
-                           (model.Page.UnderlinesTrailingSpaces ? Element("ulTrailSpace") : "") +
-                               (model.Page.SpreadsBrokenLines ? "" : Element("doNotExpandShiftReturn")) +
-                               (model.Page.DropsSpaceAfterBreak ? Element("suppressSpBfAfterPgBrk") : "") +
-                               (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
-                               Element("compatSetting", {{"name", "compatibilityMode"},
-                                                         {"uri", "http://schemas.microsoft.com/office/word"},
-                                                         {"val", 14}}));
-        });
+        AddRelatedPart("settings", "settings", "settings", [&] { return Settings(model, !FEndnotes->empty()); });
         AddRelatedPart("fontTable", "fontTable", "fonts",
                        [&] { return FontTable(model.Fonts, FFallbacks, FLists.Items()); });
         AddPart("document", "document.main", "document", body);
@@ -350,18 +336,6 @@ private:
             FNoteMark.reset();
         }
         return xml;
-    }
-
-    /// How the endnotes are numbered, where the document says, and the lines above them.
-    QByteArray EndnoteProperties(const TDocumentModel& model) const {
-        if (FEndnotes->empty() && !model.EndnoteNumbers)
-            return {};
-        QByteArray xml;
-        if (model.EndnoteNumbers)
-            xml += Element("numFmt", {{"val", NameOf(NumberFormats, *model.EndnoteNumbers)}});
-        if (!FEndnotes->empty())
-            xml += Element("endnote", {{"id", -1}}) + Element("endnote", {{"id", 0}});
-        return Element("endnotePr", {}, xml);
     }
 
     QByteArray Numbering() {
