@@ -2,8 +2,13 @@
 
 #include "base/XmlTokenizer.h"
 #include "base/ZipWriter.h"
+#include "richtext/docx/BoxGraphics.h"
+#include "richtext/docx/FontTable.h"
+#include "richtext/docx/KeptParts.h"
 #include "richtext/docx/PackageProperties.h"
+#include "richtext/docx/SettingsPart.h"
 #include "richtext/docx/Vocabulary.h"
+#include "richtext/docx/WriterElements.h"
 #include "richtext/model/Catalog.h"
 #include "richtext/model/Drawing.h"
 #include "richtext/model/Picture.h"
@@ -17,93 +22,6 @@
 using namespace Docx;
 
 namespace {
-
-const QByteArray Schemas = "http://schemas.openxmlformats.org/";
-const QByteArray RelationshipTypes = Schemas + "officeDocument/2006/relationships";
-const QByteArray ShapeSchema = "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
-const QByteArray Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-
-struct TAttribute {
-    TAttribute(const char* name, const QByteArray& value) : Text(" w:" + QByteArray(name) + "=\"" + value + '"') {}
-    TAttribute(const char* name, int value) : TAttribute(name, QByteArray::number(value)) {}
-
-    QByteArray Text;
-};
-
-QByteArray Element(std::string_view name, std::initializer_list<TAttribute> attributes = {},
-                   const QByteArray& content = {}) {
-    const QByteArray tag = "w:" + ToByteArray(AsBytes(name));
-    QByteArray xml = '<' + tag;
-    for (const TAttribute& attribute : attributes)
-        xml += attribute.Text;
-    return content.isEmpty() ? xml + "/>" : xml + '>' + content + "</" + tag + '>';
-}
-
-template <class TValue> QByteArray Value(std::string_view name, const TValue& value) {
-    return Element(name, {{"val", value}});
-}
-
-QByteArray Hex(const QColor& color) {
-    return color.isValid() ? color.name().mid(1).toUpper().toLatin1() : "auto";
-}
-
-QByteArray Shading(const QColor& color) {
-    return color.isValid() ? Element("shd", {{"val", "clear"}, {"color", "auto"}, {"fill", Hex(color)}}) : QByteArray();
-}
-
-QByteArray Border(int side, const TStoryBorder& border) {
-    if (border.Width <= 0)
-        return {};
-    return Element(
-        Sides[side],
-        {{"val", NameOf(BorderStyles, border.Style)}, {"sz", border.Eighths()}, {"color", Hex(border.Color)}});
-}
-
-QByteArray Width(std::string_view name, int twips) {
-    return Element(name, {{"w", twips}, {"type", "dxa"}});
-}
-
-QByteArray RunProperties(const TCharStyle& style) {
-    const QByteArray font = EscapeXml(style.Font);
-    QByteArray xml = Element("rFonts", {{"ascii", font}, {"hAnsi", font}, {"cs", font}});
-    for (const auto& [name, flag] : Switches)
-        if (style.*flag)
-            xml += Element(name);
-    if (style.Color.isValid())
-        xml += Value("color", Hex(style.Color));
-    if (style.Spacing != 0)
-        xml += Value("spacing", style.Spacing);
-    if (style.Scale != 100)
-        xml += Value("w", style.Scale);
-    if (style.KernsFrom > 0)
-        xml += Value("kern", style.KernsFrom);
-    // In half-points.
-    if (const int raise = std::clamp(style.Raise, -MaxRaise, MaxRaise) / 10)
-        xml += Value("position", raise);
-    xml += Value("sz", style.HalfPoints) + Value("szCs", style.HalfPoints);
-    if (style.Underline)
-        xml += Value("u", "single");
-    xml += Shading(style.Background);
-    if (style.Script != TScript::Normal)
-        xml += Value("vertAlign", NameOf(Scripts, style.Script));
-    return Element("rPr", {}, xml);
-}
-
-QByteArray RunText(QStringView text) {
-    QByteArray xml;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool isEnd = i == text.size();
-        if (!isEnd && text[i] != u'\t' && text[i] != LineBreak && text[i] != PageBreak)
-            continue;
-        if (i > start)
-            xml += "<w:t xml:space=\"preserve\">" + EscapeXml(text.sliced(start, i - start)) + "</w:t>";
-        if (!isEnd)
-            xml += text[i] == PageBreak ? Element("br", {{"type", "page"}}) : Element(text[i] == u'\t' ? "tab" : "br");
-        start = i + 1;
-    }
-    return xml;
-}
 
 /// `picture` is the place of the level's picture among the numbering's picture bullets, or -1.
 QByteArray Level(int index, const TListLevel& level, int picture) {
@@ -156,23 +74,9 @@ public:
             AddRelatedPart("comments", "comments", "comments", [&] { return Comments(); });
         if (!FLists.Items().empty())
             AddRelatedPart("numbering", "numbering", "numbering", [&] { return Numbering(); });
-        AddRelatedPart("settings", "settings", "settings", [&] {
-            return (model.Page.Background.isValid() ? Element("displayBackgroundShape") : QByteArray()) +
-                   Element("defaultTabStop", {{"val", model.Page.TabWidth}}) +
-                   (model.Page.HasEvenPages ? Element("evenAndOddHeaders") : QByteArray()) +
-                   (model.Page.ShowsRevisions ? QByteArray()
-                                              : Element("revisionView", {{"markup", "0"}, {"insDel", "0"}})) +
-                   EndnoteProperties(model) +
-                   Element("compat", {},
-                           (model.Page.UnderlinesTrailingSpaces ? Element("ulTrailSpace") : "") +
-                               (model.Page.SpreadsBrokenLines ? "" : Element("doNotExpandShiftReturn")) +
-                               (model.Page.DropsSpaceAfterBreak ? Element("suppressSpBfAfterPgBrk") : "") +
-                               (model.Page.AddsParagraphSpaces ? Element("doNotUseHTMLParagraphAutoSpacing") : "") +
-                               Element("compatSetting", {{"name", "compatibilityMode"},
-                                                         {"uri", "http://schemas.microsoft.com/office/word"},
-                                                         {"val", 14}}));
-        });
-        AddRelatedPart("fontTable", "fontTable", "fonts", [&] { return FontTable(model.Fonts); });
+        AddRelatedPart("settings", "settings", "settings", [&] { return Settings(model, !FEndnotes->empty()); });
+        AddRelatedPart("fontTable", "fontTable", "fonts",
+                       [&] { return FontTable(model.Fonts, FFallbacks, FLists.Items()); });
         AddPart("document", "document.main", "document", body);
         Relate("officeDocument", "word/document.xml");
         AddCoreProperties(model.Properties);
@@ -430,56 +334,6 @@ private:
             FNoteMarkTag = areEndnotes ? "endnoteRef" : "footnoteRef";
             xml += Element(tag, {{"id", number}}, Story(note));
             FNoteMark.reset();
-        }
-        return xml;
-    }
-
-    /// How the endnotes are numbered, where the document says, and the lines above them.
-    QByteArray EndnoteProperties(const TDocumentModel& model) const {
-        if (FEndnotes->empty() && !model.EndnoteNumbers)
-            return {};
-        QByteArray xml;
-        if (model.EndnoteNumbers)
-            xml += Element("numFmt", {{"val", NameOf(NumberFormats, *model.EndnoteNumbers)}});
-        if (!FEndnotes->empty())
-            xml += Element("endnote", {{"id", -1}}) + Element("endnote", {{"id", 0}});
-        return Element("endnotePr", {}, xml);
-    }
-
-    /// Each font of the document's font table and each that the text names, with what may stand in for it where it is
-    /// not installed. Those of the table keep what it says of them.
-    QByteArray FontTable(const std::map<QString, TFontFacts>& table) const {
-        std::map<QString, TFontFacts> fonts = table;
-        for (const auto& [font, fallback] : FFallbacks)
-            // As the binary format keeps it: a font of no known family has the default pitch.
-            fonts.try_emplace(font, TFontFacts{fallback.Alternative, fallback.Family,
-                                               fallback.IsFixedPitch                     ? TFontPitch::Fixed
-                                               : fallback.Family == TFontFamily::Unknown ? TFontPitch::Default
-                                                                                         : TFontPitch::Variable});
-        for (const auto& list : FLists.Items())
-            for (const TListLevel& level : list->Levels)
-                if (level.Look.Font)
-                    fonts.try_emplace(*level.Look.Font);
-        QByteArray xml;
-        for (const auto& [font, facts] : fonts) {
-            // In the order that the schema demands.
-            QByteArray content;
-            if (!facts.Alternative.isEmpty())
-                content += Value("altName", EscapeXml(facts.Alternative));
-            if (!facts.Panose.isEmpty())
-                content += Value("panose1", facts.Panose.toHex().toUpper());
-            if (facts.Charset >= 0)
-                content += Value("charset", QByteArray::number(facts.Charset, 16).rightJustified(2, '0').toUpper());
-            content += Value("family", NameOf(Docx::FontFamilies, facts.Family));
-            content += Value("pitch", NameOf(FontPitches, facts.Pitch));
-            if (facts.Signature) {
-                QByteArray signature = "<w:sig";
-                for (size_t i = 0; i < facts.Signature->size(); ++i)
-                    signature += " w:" + QByteArray(SignatureFields[i].data()) + "=\"" +
-                                 QByteArray::number((*facts.Signature)[i], 16).rightJustified(8, '0').toUpper() + '"';
-                content += signature + "/>";
-            }
-            xml += Element("font", {{"name", EscapeXml(font)}}, content);
         }
         return xml;
     }
@@ -971,53 +825,17 @@ private:
         return xml;
     }
 
-    static QByteArray Extent(QSize size) {
-        return "cx=\"" + QByteArray::number(qint64(size.width()) * EmuPerTwip) + "\" cy=\"" +
-               QByteArray::number(qint64(size.height()) * EmuPerTwip) + "\"/>";
-    }
-
     /// An embedded object as it was, each of its parts added once, with relationships of the part being written.
     QByteArray EmbeddedObject(const TEmbeddedObject& object) {
         QByteArray xml = object.Xml;
         for (size_t i = 0; i < object.Links.size(); ++i) {
             const TEmbeddedObject::TLink& link = object.Links[i];
             const QByteArray id = link.OutsideTarget.isEmpty()
-                                      ? RelateAs(link.Type, AddObjectPart(link.Parts))
+                                      ? RelateAs(link.Type, FKeptParts.AddObjectPart(link.Parts))
                                       : RelateAs(link.Type, EscapeXml(link.OutsideTarget), true);
             xml.replace(TEmbeddedObject::Placeholder(i), id);
         }
         return xml;
-    }
-
-    /// Adds a part of an embedded object as it was, once, with those that it refers to, and returns its target from the
-    /// main part. A picture, among those whose names this writer gives, takes a name of its own.
-    QByteArray AddObjectPart(const TChartParts& parts) {
-        const auto add = [&](const QString& original, const QByteArray& name, const TChartParts::TPart& part) {
-            if (!FPackageParts.insert(name).second)
-                return;
-            FZip.Add(name, part.Content);
-            if (!part.ContentType.isEmpty())
-                FContentTypes += "<Override PartName=\"/" + EscapeXml(QString::fromUtf8(name)) + "\" ContentType=\"" +
-                                 EscapeXml(QString::fromUtf8(part.ContentType)) + "\"/>";
-            if (original != parts.Chart.Name || parts.Relationships.isEmpty())
-                return;
-            const qsizetype slash = original.lastIndexOf(u'/');
-            FZip.Add((original.left(slash + 1) + "_rels/" + original.mid(slash + 1) + ".rels").toUtf8(),
-                     parts.Relationships);
-        };
-        const TChartParts::TPart& part = parts.Chart;
-        auto [name, isNew] = FObjectParts.try_emplace(part.Name, part.Name.toUtf8());
-        if (isNew) {
-            if (name->second.startsWith("word/media/") && parts.Relationships.isEmpty())
-                name->second = "word/media/object" + QByteArray::number(FObjectParts.size()) + '.' +
-                               part.Name.section(u'/', -1).section(u'.', -1).toUtf8();
-            add(part.Name, name->second, part);
-            if (!parts.Relationships.isEmpty())
-                for (const TChartParts::TPart& related : parts.Related)
-                    add(related.Name, related.Name.toUtf8(), related);
-        }
-        const QByteArray target = EscapeXml(QString::fromUtf8(name->second));
-        return target.startsWith("word/") ? target.mid(5) : '/' + target;
     }
 
     QByteArray Drawing(const TStoryRun& run) {
@@ -1028,33 +846,10 @@ private:
             return "<w:drawing><wp:inline><wp:extent " + Extent(run.PictureSize) + "<wp:docPr id=\"" + number +
                    "\" name=\"Chart " + number + "\"/><a:graphic><a:graphicData uri=\"" + Schemas +
                    "drawingml/2006/chart\"><c:chart xmlns:c=\"" + Schemas + "drawingml/2006/chart\" r:id=\"" +
-                   Relate("chart", AddChartParts(*chart)) + "\"/></a:graphicData></a:graphic></wp:inline></w:drawing>";
+                   Relate("chart", FKeptParts.AddChartParts(*chart)) +
+                   "\"/></a:graphicData></a:graphic></wp:inline></w:drawing>";
         return "<w:drawing><wp:inline><wp:extent " + Extent(run.PictureSize) + "<wp:docPr id=\"" + number +
                "\" name=\"Picture " + number + "\"/>" + PictureGraphic(run, number) + "</wp:inline></w:drawing>";
-    }
-
-    /// Adds the parts of a chart as they were, each once, and returns the chart's target from the main part.
-    QByteArray AddChartParts(const TChartParts& chart) {
-        const auto add = [&](const TChartParts::TPart& part) {
-            const QByteArray name = part.Name.toUtf8();
-            if (!FPackageParts.insert(name).second)
-                return;
-            FZip.Add(name, part.Content);
-            if (!part.ContentType.isEmpty())
-                FContentTypes += "<Override PartName=\"/" + EscapeXml(part.Name) + "\" ContentType=\"" +
-                                 EscapeXml(QString::fromUtf8(part.ContentType)) + "\"/>";
-        };
-        const bool isNew = !FPackageParts.contains(chart.Chart.Name.toUtf8());
-        add(chart.Chart);
-        if (isNew && !chart.Relationships.isEmpty()) {
-            const QString& name = chart.Chart.Name;
-            const qsizetype slash = name.lastIndexOf(u'/');
-            FZip.Add((name.left(slash + 1) + "_rels/" + name.mid(slash + 1) + ".rels").toUtf8(), chart.Relationships);
-            for (const TChartParts::TPart& part : chart.Related)
-                add(part);
-        }
-        const QByteArray name = EscapeXml(chart.Chart.Name);
-        return name.startsWith("word/") ? name.mid(5) : '/' + name;
     }
 
     QByteArray PictureGraphic(const TStoryRun& run, const QByteArray& number) {
@@ -1069,46 +864,6 @@ private:
                "y=\"0\"/><a:ext " +
                Extent(run.PictureSize) +
                "</a:xfrm><a:prstGeom prst=\"rect\"/></pic:spPr></pic:pic></a:graphicData></a:graphic>";
-    }
-
-    /// WordArt, as a watermark is, of `drawn` twips drawn in a box of `size`: the VML shape that Word reads it from.
-    static QByteArray TextArt(const TStoryTable& box, const TDrawnShape& art, QSizeF drawn, QSize size) {
-        static constexpr const char* From[] = {"page", "margin", "text"};
-        // Word's orders of shapes behind the text.
-        constexpr int BehindText = -251658240;
-        const auto points = [](double twips) { return QByteArray::number(twips / TwipsPerPoint, 'f', 2) + "pt"; };
-        const QRectF frame = TextArtRect(art, drawn, QSizeF(size)).translated(box.Place.Offset);
-        const Qt::Alignment across = box.Place.Alignment & Qt::AlignHorizontal_Mask;
-        const Qt::Alignment down = box.Place.Alignment & Qt::AlignVertical_Mask;
-        QByteArray style = "position:absolute;margin-left:" + points(frame.left()) +
-                           ";margin-top:" + points(frame.top()) + ";width:" + points(frame.width()) +
-                           ";height:" + points(frame.height()) +
-                           ";rotation:" + QByteArray::number(TextArtFrame(art).Degrees, 'f', 2) + ";z-index:" +
-                           QByteArray::number(box.Float != TFloat::Under ? std::max(box.Place.ZOrder, 0) + 1
-                                              : box.Place.ZOrder < 0     ? box.Place.ZOrder
-                                                                         : BehindText + box.Place.ZOrder);
-        if (across)
-            style += QByteArray(";mso-position-horizontal:") + (across & Qt::AlignHCenter ? "center"
-                                                                : across & Qt::AlignRight ? "right"
-                                                                                          : "left");
-        style += ";mso-position-horizontal-relative:" + QByteArray(From[int(box.Place.Across)]);
-        // The layout places a box from its anchor by its offset alone.
-        if (down && box.Place.Down != TBoxPlace::TFrom::Anchor)
-            style += QByteArray(";mso-position-vertical:") + (down & Qt::AlignVCenter  ? "center"
-                                                              : down & Qt::AlignBottom ? "bottom"
-                                                                                       : "top");
-        style += ";mso-position-vertical-relative:" + QByteArray(From[int(box.Place.Down)]);
-        const QColor fill = art.Fill.isValid() ? art.Fill : QColor(Qt::black);
-        const QByteArray font = "font-family:&quot;" + EscapeXml(art.Font) + "&quot;;font-size:1pt" +
-                                (art.Bold ? ";font-weight:bold" : "") + (art.Italic ? ";font-style:italic" : "");
-        // The name by which Word knows a text watermark, and offers to change or remove it.
-        const QByteArray id = box.Float == TFloat::Under ? "id=\"PowerPlusWaterMarkObject\" " : "";
-        return "<w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
-               "xmlns:o=\"urn:schemas-microsoft-com:office:office\" " +
-               id + "o:spt=\"136\" style=\"" + style + "\" fillcolor=\"#" + Hex(fill) +
-               "\" stroked=\"f\"><v:fill opacity=\"" + QByteArray::number(fill.alphaF(), 'f', 3) +
-               "\"/><v:path textpathok=\"t\"/><v:textpath on=\"t\" fitshape=\"t\" style=\"" + font + "\" string=\"" +
-               EscapeXml(art.Text) + "\"/></v:shape></w:pict>";
     }
 
     /// The shape of a text box of `size` twips, with its text.
@@ -1142,44 +897,6 @@ private:
                "\" anchor=\"t\"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>";
     }
 
-    /// The outline of a text box's shape: a rectangle, or the path of the shape of `look`, from `drawing`.
-    static QByteArray Geometry(const TBoxLook& look, const TShapeDrawing* drawing) {
-        if (!look.Shape || !drawing)
-            return "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>";
-        const QPainterPath& path = look.Shape->Path;
-        const auto point = [&](int index) {
-            const QPainterPath::Element& at = path.elementAt(index);
-            return "<a:pt x=\"" + QByteArray::number(qint64(std::lround(at.x))) + "\" y=\"" +
-                   QByteArray::number(qint64(std::lround(at.y))) + "\"/>";
-        };
-        QByteArray steps;
-        int start = -1;
-        const auto close = [&](int last) {
-            if (start >= 0 && QPointF(path.elementAt(last)) == QPointF(path.elementAt(start)))
-                steps += "<a:close/>";
-        };
-        for (int i = 0; i < path.elementCount(); ++i) {
-            const QPainterPath::Element& element = path.elementAt(i);
-            if (element.isMoveTo()) {
-                if (i > 0)
-                    close(i - 1);
-                start = i;
-                steps += "<a:moveTo>" + point(i) + "</a:moveTo>";
-            } else if (element.isLineTo()) {
-                steps += "<a:lnTo>" + point(i) + "</a:lnTo>";
-            } else if (element.isCurveTo() && i + 2 < path.elementCount()) {
-                steps += "<a:cubicBezTo>" + point(i) + point(i + 1) + point(i + 2) + "</a:cubicBezTo>";
-                i += 2;
-            }
-        }
-        close(path.elementCount() - 1);
-        const QSize size = drawing->Size.toSize().expandedTo({1, 1});
-        return "<a:custGeom><a:avLst/><a:gdLst/><a:ahLst/><a:cxnLst/><a:rect l=\"0\" t=\"0\" r=\"r\" b=\"b\"/>"
-               "<a:pathLst><a:path w=\"" +
-               QByteArray::number(size.width()) + "\" h=\"" + QByteArray::number(size.height()) + "\">" + steps +
-               "</a:path></a:pathLst></a:custGeom>";
-    }
-
     /// A box in the line of the text, as an inline shape: a run for the end of the paragraph before it.
     QByteArray InLineBox(const TStoryTable& box) {
         const QSize size(box.Rows[0].Cells[0].Width, box.Rows[0].Height);
@@ -1197,27 +914,6 @@ private:
             xml.insert(xml.size() - qsizetype(End.size()), run);
         else
             xml += "<w:p>" + run + "</w:p>";
-    }
-
-    /// WordArt whose text warps to fill its shape of `size` twips: DrawingML's shape that holds the text, as Word
-    /// writes it.
-    static QByteArray WarpedTextArt(const TDrawnShape& art, QSize size) {
-        TCharStyle style;
-        style.Font = art.Font;
-        style.Bold = art.Bold;
-        style.Italic = art.Italic;
-        style.Color = art.Fill.isValid() ? art.Fill : QColor(Qt::black);
-        style.Color.setAlpha(255);
-        return "<a:graphic><a:graphicData uri=\"" + ShapeSchema +
-               "\"><wps:wsp><wps:cNvSpPr txBox=\"1\"/><wps:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext " +
-               Extent(size) +
-               "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/><a:ln><a:noFill/></a:ln>"
-               "</wps:spPr><wps:txbx><w:txbxContent><w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:r>" +
-               RunProperties(style) + "<w:t xml:space=\"preserve\">" + EscapeXml(art.Text) +
-               "</w:t></w:r></w:p></w:txbxContent></wps:txbx><wps:bodyPr wrap=\"none\" lIns=\"0\" tIns=\"0\" "
-               "rIns=\"0\" bIns=\"0\" fromWordArt=\"1\"><a:prstTxWarp prst=\"" +
-               TextWarpName(art.Warp) +
-               "\"><a:avLst/></a:prstTxWarp><a:normAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic>";
     }
 
     /// A floating box at its place: a picture of its own, a straight line, or a shape that holds its text.
@@ -1425,6 +1121,7 @@ private:
 
     TZipWriter FZip;
     QByteArray FContentTypes;
+    TKeptParts FKeptParts{FZip, FContentTypes};
     QByteArray FRelationships;
     TCatalog<std::shared_ptr<const TStoryList>> FLists;
     std::map<QString, TFontFallback> FFallbacks; ///< The first that a font is met with.
@@ -1458,9 +1155,6 @@ private:
     std::map<const TTextMark*, int> FBookmarkIds;
     std::map<const TStoryComment*, int> FCommentIds;
     std::vector<const TStoryComment*> FComments; ///< By their ids.
-    std::set<QByteArray> FPackageParts;          ///< Those kept as they were, by their names.
-    std::map<QString, QByteArray>
-        FObjectParts; ///< The names of embedded objects' parts, and the names they are kept by.
 };
 
 } // namespace
