@@ -6,6 +6,9 @@
 #include "readers/documents/word/WordXDocument.h"
 #include "richtext/OptionalPart.h"
 #include "richtext/chart/Chart.h"
+#include "richtext/docx/AlternateContent.h"
+#include "richtext/docx/FontTable.h"
+#include "richtext/docx/KeptParts.h"
 #include "richtext/docx/PackageProperties.h"
 #include "richtext/docx/Placing.h"
 #include "richtext/docx/Shapes.h"
@@ -67,23 +70,6 @@ QString RunText(const TDocXMLItem& item) {
     return FromUtf8(text).replace(u'\n', u' ');
 }
 
-/// Of an `mc:AlternateContent`, the first choice whose required vocabularies this reader knows, else the fallback.
-/// Word for the Mac, for one, offers a PDF picture under its own vocabulary and a PNG as the fallback.
-const TDocXMLItem& ChosenContent(const TDocXMLItem& alternate) {
-    static constexpr std::string_view Known[] = {"wps", "wpg", "wpc", "wp14", "w14", "w15", "a14", "v", "o"};
-    for (const auto& choice : alternate.Items) {
-        if (choice->LocalName() != "Choice")
-            continue;
-        const QList<QByteArray> required =
-            QByteArray::fromStdString(std::string(choice->Attribute("Requires").value_or(""))).simplified().split(' ');
-        if (std::ranges::all_of(required, [](const QByteArray& prefix) {
-                return prefix.isEmpty() || std::ranges::find(Known, prefix.toStdString()) != std::end(Known);
-            }))
-            return *choice;
-    }
-    return alternate["Fallback"];
-}
-
 /// Where content is being read.
 struct TContext {
     const TPackagePart* Part = nullptr;
@@ -134,93 +120,6 @@ void WriteControlProperty(const TDocXMLItem& item, QByteArray& xml) {
     xml += "</" + QByteArray::fromStdString(item.TagName) + '>';
 }
 
-/// The prefix of a name, such as "w" of "w:object"; empty where it has none.
-std::string_view PrefixOf(std::string_view name) {
-    const size_t colon = name.find(':');
-    return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
-}
-
-/// The start tag of the root element of an XML part, closed at once.
-QByteArray RootTagOf(const QByteArray& xml) {
-    qsizetype start = xml.indexOf('<');
-    while (start >= 0 && start + 1 < xml.size() && (xml[start + 1] == '?' || xml[start + 1] == '!'))
-        start = xml.indexOf('<', start + 1);
-    const qsizetype end = start >= 0 ? xml.indexOf('>', start) : -1;
-    if (end < 0)
-        return {};
-    QByteArray tag = xml.mid(start, end - start);
-    return tag.endsWith('/') ? tag + '>' : tag + "/>";
-}
-
-/// An embedded object as the package keeps it, with the declarations of the namespaces that its names use. The ids
-/// of its relationships become placeholders for what they lead to, which is kept with it.
-/// `namespaceOf` gives the namespace that a prefix stands for in the part, or nothing.
-std::shared_ptr<const TEmbeddedObject> KeptObject(const TDocXMLItem& object, const TPackagePart& source,
-                                                  const std::function<std::string(std::string_view)>& namespaceOf) {
-    constexpr std::string_view Relationships[] = {"http://schemas.openxmlformats.org/officeDocument/2006/relationships",
-                                                  "http://purl.oclc.org/ooxml/officeDocument/relationships"};
-    auto kept = std::make_shared<TEmbeddedObject>();
-    std::set<std::string, std::less<>> prefixes;
-    std::map<std::string, size_t, std::less<>> links; // By their ids.
-    const auto link = [&](const std::string& id) -> std::optional<size_t> {
-        if (const auto found = links.find(id); found != links.end())
-            return found->second;
-        const std::string_view type = source.RelationshipType(id);
-        if (type.empty())
-            return std::nullopt;
-        TEmbeddedObject::TLink target = {ToByteArray(AsBytes(type)), {}, source.OutsideTarget(id)};
-        if (target.OutsideTarget.isEmpty()) {
-            const std::optional<TPackagePart> part = source.ById(id);
-            if (!part)
-                return std::nullopt;
-            target.Parts.Chart = {part->Name(), part->ContentType(), part->Content()};
-            target.Parts.Relationships = part->RelationshipsContent();
-            for (const TPackagePart& inner : part->InsideParts())
-                target.Parts.Related.push_back({inner.Name(), inner.ContentType(), inner.Content()});
-        }
-        kept->Links.push_back(std::move(target));
-        return links[id] = kept->Links.size() - 1;
-    };
-    const std::function<void(const TDocXMLItem&)> write = [&](const TDocXMLItem& item) {
-        QByteArray& xml = kept->Xml;
-        prefixes.emplace(PrefixOf(item.TagName));
-        xml += '<' + QByteArray::fromStdString(item.TagName);
-        for (const auto& [name, value] : item.Attributes) {
-            const std::string_view prefix = PrefixOf(name);
-            QByteArray shown = EscapeXml(FromUtf8(value));
-            if (prefix != "xmlns" && name != "xmlns") {
-                prefixes.emplace(prefix);
-                // VML names a relationship in its own way too.
-                const bool isLink =
-                    std::ranges::count(Relationships, namespaceOf(prefix)) > 0 || name.ends_with(":relid");
-                if (const std::optional<size_t> index = isLink ? link(value) : std::nullopt)
-                    shown = TEmbeddedObject::Placeholder(*index);
-            }
-            xml += ' ' + QByteArray::fromStdString(name) + "=\"" + shown + '"';
-        }
-        if (item.Items.empty() && item.Value.empty()) {
-            xml += "/>";
-            return;
-        }
-        xml += '>' + EscapeXml(FromUtf8(item.Value));
-        for (const auto& child : item.Items) {
-            write(*child);
-            xml += EscapeXml(FromUtf8(child->Tail));
-        }
-        xml += "</" + QByteArray::fromStdString(item.TagName) + '>';
-    };
-    write(object);
-    QByteArray declarations;
-    for (const std::string& prefix : prefixes) {
-        const std::string space = namespaceOf(prefix);
-        if (!prefix.empty() && prefix != "xml" && !space.empty() &&
-            std::ranges::count(object.Attributes, "xmlns:" + prefix, &std::pair<std::string, std::string>::first) == 0)
-            declarations += " xmlns:" + QByteArray::fromStdString(prefix) + "=\"" + EscapeXml(FromUtf8(space)) + '"';
-    }
-    kept->Xml.insert(qsizetype(1 + object.TagName.size()), declarations);
-    return kept;
-}
-
 struct TNotes {
     std::string_view Type;
     TNumberFormat Format;
@@ -245,7 +144,7 @@ public:
         // The settings say how the sections' margins are read.
         ReadOptionalPart([&] { ReadSettings(); });
         ReadOptionalPart([&] { ReadComments(); });
-        ReadOptionalPart([&] { ReadFontTable(); });
+        ReadOptionalPart([&] { ReadFontTable(FDocument, FModel.Fonts); });
         engine.LoadFromStream(AsBytes(FDocument.Content()));
         if (!engine.RootItem()["body"])
             throw EFormatError("The package holds no Word document.");
@@ -984,22 +883,6 @@ private:
                                        NumberOf(luminance, "bright") / Units / 2);
     }
 
-    /// The parts of a chart, kept for saving; null where its part is missing.
-    static std::shared_ptr<const TChartParts> ReadChartParts(std::string_view id, const TPackagePart& source) {
-        const std::optional<TPackagePart> chart = source.ById(id);
-        if (!chart)
-            return nullptr;
-        auto parts = std::make_shared<TChartParts>();
-        parts->Chart = {chart->Name(), chart->ContentType(), chart->Content()};
-        if (parts->Chart.Content.isEmpty())
-            return nullptr;
-        parts->Relationships = chart->RelationshipsContent();
-        for (const TPackagePart& part : chart->InsideParts())
-            if (QByteArray content = part.Content(); !content.isEmpty())
-                parts->Related.push_back({part.Name(), part.ContentType(), std::move(content)});
-        return parts;
-    }
-
     std::shared_ptr<const TStoryPicture> ReadPicture(const TDocXMLItem& item, const TPackagePart& source) {
         constexpr double CropUnits = 100000;
         const std::optional<TPackagePart> part = source.ById(item.Attribute("embed").value_or(TextOf(item, "id")));
@@ -1077,38 +960,6 @@ private:
                     const std::string_view value = TextOf(view, attribute);
                     return value == "0" || value == "false" || value == "off";
                 });
-    }
-
-    /// The facts of each font of the font table, as they stand there.
-    void ReadFontTable() {
-        const std::optional<TPackagePart> part = FDocument.ByType("fontTable");
-        if (!part)
-            return;
-        TDocXMLEngine engine;
-        engine.LoadFromStream(AsBytes(part->Content()));
-        for (const auto& font : engine.RootItem().Items) {
-            if (font->LocalName() != "font" || !font->Attribute("name"))
-                continue;
-            TFontFacts facts;
-            facts.Alternative = FromUtf8(TextOf((*font)["altName"]));
-            facts.Family = Docx::ValueOf(Docx::FontFamilies, (*font)["family"].Attribute("val"));
-            facts.Pitch = Docx::ValueOf(Docx::FontPitches, (*font)["pitch"].Attribute("val"));
-            bool isNumber = false;
-            if (const int charset = FromUtf8(TextOf((*font)["charset"])).toInt(&isNumber, 16);
-                isNumber && charset >= 0 && charset <= 0xFF)
-                facts.Charset = charset;
-            constexpr qsizetype PanoseSize = 10;
-            if (QByteArray panose = QByteArray::fromHex(ToByteArray(AsBytes(TextOf((*font)["panose1"]))));
-                panose.size() == PanoseSize)
-                facts.Panose = std::move(panose);
-            if (const TDocXMLItem& signature = (*font)["sig"]) {
-                std::array<uint32_t, 6> fields = {};
-                for (size_t i = 0; i < fields.size(); ++i)
-                    fields[i] = FromUtf8(TextOf(signature, Docx::SignatureFields[i])).toUInt(nullptr, 16);
-                facts.Signature = fields;
-            }
-            FModel.Fonts.try_emplace(FromUtf8(TextOf(*font, "name")), std::move(facts));
-        }
     }
 
     /// The numbering of the endnotes, from the settings or from the first section, which follows the text that refers
