@@ -1,5 +1,6 @@
 #pragma once
 
+#include "richtext/docx/Package.h"
 #include "richtext/model/Model.h"
 
 #include <QByteArray>
@@ -7,7 +8,10 @@
 #include <memory>
 #include <vector>
 
-// The font table of a Word package as its writer writes it.
+// The font table of a Word package: what it says of each font that the document names, read and written.
+
+/// The facts of each font of the font table, as they stand there.
+void ReadFontTable(const TPackagePart& document, std::map<QString, TFontFacts>& fonts);
 
 namespace Docx {
 
