@@ -2,6 +2,9 @@
 
 #include "richtext/chart/Chart.h"
 #include "richtext/chart/ChartNumbers.h"
+#include "richtext/chart/ChartScale.h"
+#include "richtext/chart/ChartTrendline.h"
+#include "richtext/model/Drawing.h"
 
 #include <QDate>
 #include <QFontMetricsF>
@@ -26,8 +29,6 @@ constexpr double LinesPerStep = 1.2;
 /// A line of text is this many times its font's size high; a chart's text shrinks to fit it to no less than this share.
 constexpr double LineHeight = 1.2;
 constexpr double SmallestTextScale = 0.6;
-/// An axis of dates has no more bands than these: some thirty years of days.
-constexpr qint64 MostDateSlots = 11000;
 constexpr double FullCircle = 360;
 /// Of bars and pies drawn with their depth: how deep, in shares of the plot's smaller side; and how much darker
 /// their sides and tops are than their fronts.
@@ -68,127 +69,6 @@ QColor AutomaticColor(const TChart& chart, int index, int count) {
     return Shaded(chart.Accents[size_t(index % accents)], Rounds[size_t(index / accents) % std::size(Rounds)]);
 }
 
-/// Steps of an axis that fall on round numbers, as charts choose them.
-struct TScale {
-    double Low = 0;
-    double High = 1;
-    double Step = 1;
-    double LogBase = 0; ///< Of a logarithmic scale, whose ticks are each `LogBase` times the one before.
-
-    double Share(double value) const {
-        if (LogBase > 0)
-            return value > 0 && High > Low ? std::log(value / Low) / std::log(High / Low)
-                                           : -std::numeric_limits<double>::infinity();
-        return High > Low ? (value - Low) / (High - Low) : 0;
-    }
-    std::vector<double> Ticks() const {
-        std::vector<double> ticks;
-        if (LogBase > 0) {
-            const double count = std::round(std::log(High / Low) / std::log(LogBase));
-            for (int i = 0; std::isfinite(count) && i <= std::min(count, 1000.0); ++i)
-                ticks.push_back(Low * std::pow(LogBase, i));
-            return ticks;
-        }
-        const int count = int(std::round((High - Low) / Step));
-        for (int i = 0; i <= std::min(count, 1000); ++i)
-            ticks.push_back(Low + i * Step);
-        return ticks;
-    }
-    /// The step that a tick's text is rounded to.
-    double StepAt(double tick) const { return LogBase > 0 ? tick : Step; }
-    /// The value of the axis where the other crosses it.
-    double Crossing(const TChartAxis* other) const {
-        using enum TChartAxis::TCrosses;
-        const TChartAxis::TCrosses crosses = other ? other->Crosses : AutoZero;
-        if (crosses == Min || (crosses == AutoZero && LogBase > 0))
-            return Low;
-        if (crosses == Max)
-            return High;
-        return std::clamp(crosses == At ? other->CrossesAt : 0.0, Low, High);
-    }
-};
-
-/// The ticks of a logarithmic axis: powers of its base from below the least value above zero to above the most.
-TScale LogScaleOf(double leastAboveZero, double most, const TChartAxis& axis) {
-    TScale scale;
-    scale.LogBase = axis.LogBase;
-    scale.Step = axis.LogBase;
-    const double base = std::log(axis.LogBase);
-    if (!std::isfinite(leastAboveZero) || leastAboveZero <= 0)
-        leastAboveZero = 1;
-    if (!std::isfinite(most) || most < leastAboveZero)
-        most = leastAboveZero;
-    // Powers beyond these are damage, or a range no one could read; their values stay finite.
-    const double MostPower = std::floor(300 / std::log10(axis.LogBase));
-    const double low = std::clamp(std::floor(std::log(leastAboveZero) / base + 1e-9), -MostPower, MostPower);
-    double high = std::clamp(std::ceil(std::log(most) / base - 1e-9), -MostPower, MostPower);
-    if (high <= low)
-        high = low + 1;
-    scale.Low = axis.Minimum && *axis.Minimum > 0 ? *axis.Minimum : std::pow(axis.LogBase, low);
-    scale.High = axis.Maximum && *axis.Maximum > 0 ? *axis.Maximum : std::pow(axis.LogBase, high);
-    if (!std::isfinite(scale.High) || !std::isfinite(scale.Low) || scale.Low <= 0 || scale.High <= scale.Low * 1.000001)
-        scale.Low = std::pow(axis.LogBase, low), scale.High = std::pow(axis.LogBase, high);
-    return scale;
-}
-
-TScale ScaleOf(double least, double most, int mostSteps, const TChartAxis* axis, bool startsAtZero,
-               bool hasHeadroom = true) {
-    // Values so large that their range has no size are damage.
-    if (!std::isfinite(most - least) || least > most)
-        least = 0, most = 1;
-    // The highest value stands a little below the top of the axis, the lowest above its bottom.
-    constexpr double Headroom = 0.05;
-    if (hasHeadroom && most > 0)
-        most += (most - std::min(least, 0.0)) * Headroom;
-    if (hasHeadroom && least < 0)
-        least -= (std::max(most, 0.0) - least) * Headroom;
-    // A range well away from zero keeps its own start, as charts do where the lowest value is over five sixths of the
-    // highest.
-    constexpr double FarFromZero = 5.0 / 6;
-    if (startsAtZero && least > 0 && least < most * FarFromZero)
-        least = 0;
-    if (startsAtZero && most < 0 && most > least * FarFromZero)
-        most = 0;
-    if (axis && axis->Minimum)
-        least = *axis->Minimum;
-    if (axis && axis->Maximum)
-        most = *axis->Maximum;
-    if (!std::isfinite(most - least) || !std::isfinite(most + least))
-        least = 0, most = 1;
-    if (most <= least)
-        most = least + (least == 0 ? 1 : std::fabs(least) * 0.1);
-    if (most <= least)
-        least = 0, most = 1;
-    TScale scale;
-    const double rough = (most - least) / std::max(mostSteps, 1);
-    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-    scale.Step = magnitude * 10;
-    for (const double multiple : {1.0, 2.0, 5.0})
-        if (multiple * magnitude >= rough * (1 - 1e-9)) {
-            scale.Step = multiple * magnitude;
-            break;
-        }
-    if (axis && axis->MajorUnit && (most - least) / *axis->MajorUnit <= 1000)
-        scale.Step = *axis->MajorUnit;
-    scale.Low = axis && axis->Minimum ? least : std::floor(least / scale.Step + 1e-9) * scale.Step;
-    scale.High = axis && axis->Maximum ? most : std::ceil(most / scale.Step - 1e-9) * scale.Step;
-    if (scale.High <= scale.Low)
-        scale.High = scale.Low + scale.Step;
-    if (!std::isfinite(scale.Step) || scale.Step <= 0 || !std::isfinite(scale.High - scale.Low) ||
-        (scale.High - scale.Low) / scale.Step > 1000)
-        scale = {least, most, most - least};
-    return scale;
-}
-
-/// The bands of an axis of dates: how many, the band of each point, the label of each band and how many bands
-/// lie between labels. None where the axis is of categories.
-struct TDateSlots {
-    size_t Count = 0;
-    std::vector<size_t> Slots;
-    std::vector<QString> Labels;
-    size_t Every = 0;
-};
-
 struct TLegendEntry {
     QString Text;
     QColor Fill;
@@ -206,20 +86,8 @@ QBrush BrushOf(const QColor& color, const TGradientFill& gradient, const QRectF&
     QGradientStops stops;
     for (const auto& [at, each] : gradient.Stops)
         stops.append({std::clamp(at, 0.0, 1.0), each});
-    if (gradient.Kind == TGradientFill::TKind::Linear) {
-        // From the corner that the way leaves to the one that it reaches, the way clockwise from left to right.
-        const QSizeF size = gradient.IsScaled ? QSizeF(1, 1) : bounds.size();
-        const QPointF way(std::cos(qDegreesToRadians(gradient.Degrees)), std::sin(qDegreesToRadians(gradient.Degrees)));
-        const double half = (size.width() * std::abs(way.x()) + size.height() * std::abs(way.y())) / 2;
-        const QPointF middle(size.width() / 2, size.height() / 2);
-        QLinearGradient line(middle - way * half, middle + way * half);
-        line.setStops(stops);
-        QBrush brush(line);
-        brush.setTransform(gradient.IsScaled
-                               ? QTransform(bounds.width(), 0, 0, bounds.height(), bounds.left(), bounds.top())
-                               : QTransform::fromTranslate(bounds.left(), bounds.top()));
-        return brush;
-    }
+    if (gradient.Kind == TGradientFill::TKind::Linear)
+        return LinearGradientBrush(gradient, bounds);
     // Rings out from the focus to the farthest corner.
     const QPointF focus(bounds.left() + gradient.Focus.center().x() * bounds.width(),
                         bounds.top() + gradient.Focus.center().y() * bounds.height());
@@ -652,18 +520,6 @@ private:
         return spans;
     }
 
-    static QString TickText(double value, const TChartAxis* axis, const QString& sourceFormat, bool date1904,
-                            double step) {
-        QString format = axis && !axis->FormatFromSource ? axis->FormatCode : sourceFormat;
-        if (format.isEmpty() || format.compare(u"General", Qt::CaseInsensitive) == 0) {
-            // Steps of a tenth are not shown as 0.30000000000000004.
-            const int decimals = std::clamp(int(std::ceil(-std::log10(step) - 1e-9)), 0, 10);
-            return FormatChartNumber(std::round(value * std::pow(10, decimals)) / std::pow(10, decimals), format,
-                                     date1904);
-        }
-        return FormatChartNumber(value, format, date1904);
-    }
-
     void DrawGrid(const TChartAxis* axis, const std::vector<QLineF>& lines) {
         if (!axis || !axis->HasGridlines || IsNone(axis->GridColor))
             return;
@@ -681,59 +537,6 @@ private:
     }
 
     bool ShowsLabels(const TChartAxis* axis) const { return !axis || (!axis->IsDeleted && axis->ShowsLabels); }
-
-    /// The bands of an axis of dates, counted in its unit from the first series' earliest date.
-    TDateSlots DateSlotsOf(const TChartAxis* axis, size_t count) const {
-        TDateSlots dates;
-        if (!axis || !axis->BaseTimeUnit || C.Groups.empty() || C.Groups.front().Series.empty())
-            return dates;
-        const TChartSeries& series = C.Groups.front().Series.front();
-        const QDate epoch = C.Date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-        // Serial numbers beyond these are no dates.
-        constexpr double LastSerial = 2958465;
-        const auto dateOf = [&](double serial) { return epoch.addDays(qint64(std::floor(serial))); };
-        const auto unitOf = [&](double serial) -> qint64 {
-            const QDate date = dateOf(serial);
-            return axis->BaseTimeUnit == 'y'   ? date.year()
-                   : axis->BaseTimeUnit == 'm' ? qint64(date.year()) * 12 + date.month() - 1
-                                               : qint64(std::floor(serial));
-        };
-        std::optional<qint64> first, last;
-        for (size_t i = 0; i < std::min(count, series.CategoryNumbers.size()); ++i)
-            if (const std::optional<double>& serial = series.CategoryNumbers[i];
-                serial && *serial >= 0 && *serial <= LastSerial) {
-                const qint64 unit = unitOf(*serial);
-                first = std::min(first.value_or(unit), unit), last = std::max(last.value_or(unit), unit);
-            }
-        if (!first || *last - *first >= MostDateSlots)
-            return dates;
-        dates.Count = size_t(*last - *first + 1);
-        for (size_t i = 0; i < count; ++i) {
-            const std::optional<double> serial =
-                i < series.CategoryNumbers.size() ? series.CategoryNumbers[i] : std::nullopt;
-            dates.Slots.push_back(serial && *serial >= 0 && *serial <= LastSerial ? size_t(unitOf(*serial) - *first)
-                                                                                  : std::min(i, dates.Count - 1));
-        }
-        const QString format = !axis->FormatFromSource && !axis->FormatCode.isEmpty() ? axis->FormatCode
-                               : !series.CategoryFormat.isEmpty() && series.CategoryFormat != u"General"
-                                   ? series.CategoryFormat
-                                   : QStringLiteral("m/d/yyyy");
-        for (size_t slot = 0; slot < dates.Count; ++slot) {
-            const qint64 unit = *first + qint64(slot);
-            const QDate date = axis->BaseTimeUnit == 'y'   ? QDate(int(unit), 1, 1)
-                               : axis->BaseTimeUnit == 'm' ? QDate(int(unit / 12), int(unit % 12) + 1, 1)
-                                                           : epoch.addDays(unit);
-            dates.Labels.push_back(FormatChartNumber(double(epoch.daysTo(date)), format, C.Date1904));
-        }
-        // The labels' step, in the axis's own unit where it gives one.
-        if (axis->MajorUnit) {
-            const char major = axis->MajorTimeUnit ? axis->MajorTimeUnit : axis->BaseTimeUnit;
-            const auto daysIn = [](char unit) { return unit == 'y' ? 365.25 : unit == 'm' ? 30.4375 : 1.0; };
-            dates.Every = size_t(std::clamp(std::round(*axis->MajorUnit * daysIn(major) / daysIn(axis->BaseTimeUnit)),
-                                            1.0, double(MostDateSlots)));
-        }
-        return dates;
-    }
 
     /// The side and the top of a bar drawn with its depth, going back up and to the right, darker than its front.
     void DrawDepth(const QRectF& bar, const QColor& fill, const QPen& outline, double depth) {
@@ -834,7 +637,7 @@ private:
             widestSecond = std::max(widestSecond, metrics.horizontalAdvance(secondTicks.back()));
         }
         // An axis of dates gives each day, month or year a band of its own, whether or not a point falls in it.
-        const TDateSlots dates = DateSlotsOf(axes.Categories, count);
+        const TDateSlots dates = DateSlotsOf(C, axes.Categories, count);
         const size_t bandCount = dates.Count > 0 ? dates.Count : count;
         if (dates.Count > 0)
             categories = dates.Labels;
@@ -1185,106 +988,6 @@ private:
         for (const TChartErrorBars& bars : series.ErrorBars)
             DrawErrorBars(bars, points, indices, place);
         P.restore();
-    }
-
-    /// The points of a trendline, as many as draw it smoothly, through `place`.
-    template <typename TPlace>
-    static QPolygonF TrendlineOf(const TChartTrendline& line, const std::vector<std::pair<double, double>>& points,
-                                 TPlace place) {
-        using enum TChartTrendline::TKind;
-        QPolygonF curve;
-        if (line.Kind == MovingAverage) {
-            const size_t period = size_t(line.Period);
-            double sum = 0;
-            for (size_t i = 0; i < points.size(); ++i) {
-                sum += points[i].second;
-                if (i >= period)
-                    sum -= points[i - period].second;
-                if (i + 1 >= period)
-                    curve.append(place(points[i].first, sum / double(period)));
-            }
-            return curve;
-        }
-        // Each kind is a polynomial fitted by least squares, of the logarithms of the values across or up where the
-        // kind says; points without a logarithm are left out.
-        const bool logAcross = line.Kind == Logarithmic || line.Kind == Power;
-        const bool logUp = line.Kind == Exponential || line.Kind == Power;
-        std::vector<std::pair<double, double>> fitted;
-        for (const auto& [x, y] : points)
-            if ((!logAcross || x > 0) && (!logUp || y > 0))
-                fitted.emplace_back(logAcross ? std::log(x) : x, logUp ? std::log(y) : y);
-        const int order = line.Kind == Polynomial ? line.Order : 1;
-        const std::vector<double> terms = PolynomialFit(fitted, order);
-        if (terms.empty())
-            return curve;
-        double least = points.front().first, most = least;
-        for (const auto& [x, y] : points)
-            least = std::min(least, x), most = std::max(most, x);
-        least -= line.Backward, most += line.Forward;
-        if (logAcross)
-            least = std::max(least, most * 1e-6);
-        constexpr int Samples = 96;
-        for (int i = 0; i <= Samples; ++i) {
-            const double x = least + (most - least) * i / Samples;
-            const double u = (logAcross ? std::log(x) : x);
-            double value = 0;
-            for (size_t power = terms.size(); power-- > 1;)
-                value = value * (u - terms[0]) + terms[power];
-            if (logUp)
-                value = std::exp(std::clamp(value, -700.0, 700.0));
-            if (std::isfinite(value))
-                curve.append(place(x, value));
-        }
-        return curve;
-    }
-
-    /// The polynomial of `order` nearest to the points by least squares, in powers of their distance from their middle
-    /// across: the middle, then the polynomial's terms from the constant up. Empty where the points fix none.
-    static std::vector<double> PolynomialFit(const std::vector<std::pair<double, double>>& points, int order) {
-        order = std::min(order, int(points.size()) - 1);
-        if (order < 1)
-            return {};
-        double middle = 0;
-        for (const auto& [x, y] : points)
-            middle += x / double(points.size());
-        double spread = 0;
-        for (const auto& [x, y] : points)
-            spread = std::max(spread, std::fabs(x - middle));
-        if (!(spread > 0) || !std::isfinite(spread))
-            return {};
-        // The normal equations, in distances scaled to at most 1 so that high powers keep their precision.
-        const size_t n = size_t(order) + 1;
-        std::vector<std::vector<double>> rows(n, std::vector<double>(n + 1));
-        for (const auto& [x, y] : points) {
-            const double u = (x - middle) / spread;
-            std::vector<double> powers(2 * n, 1);
-            for (size_t k = 1; k < powers.size(); ++k)
-                powers[k] = powers[k - 1] * u;
-            for (size_t r = 0; r < n; ++r) {
-                for (size_t c = 0; c < n; ++c)
-                    rows[r][c] += powers[r + c];
-                rows[r][n] += powers[r] * y;
-            }
-        }
-        for (size_t c = 0; c < n; ++c) {
-            size_t pivot = c;
-            for (size_t r = c + 1; r < n; ++r)
-                if (std::fabs(rows[r][c]) > std::fabs(rows[pivot][c]))
-                    pivot = r;
-            if (std::fabs(rows[pivot][c]) < 1e-12)
-                return {};
-            std::swap(rows[c], rows[pivot]);
-            for (size_t r = 0; r < n; ++r)
-                if (r != c) {
-                    const double factor = rows[r][c] / rows[c][c];
-                    for (size_t k = c; k <= n; ++k)
-                        rows[r][k] -= factor * rows[c][k];
-                }
-        }
-        std::vector<double> terms{middle};
-        for (size_t k = 0; k < n; ++k)
-            terms.push_back(rows[k][n] / rows[k][k] / std::pow(spread, double(k)));
-        return terms;
     }
 
     /// Error bars at each point, with caps across their ends.
