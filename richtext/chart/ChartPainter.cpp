@@ -1,1698 +1,228 @@
 #include "richtext/chart/ChartPainter.h"
 
-#include "richtext/chart/Chart.h"
-#include "richtext/chart/ChartNumbers.h"
+#include "richtext/chart/ChartPainting.h"
 
-#include <QDate>
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QPainterPath>
-#include <cmath>
-#include <numbers>
 
-namespace {
+namespace ChartPainting {
 
-constexpr double TwipsPerPoint = 20;
-constexpr double BasePoints = 10;
-constexpr double TitleScale = 1.8;
-constexpr double Padding = 7 * TwipsPerPoint;
-constexpr double AutomaticLineWidth = 2.25 * TwipsPerPoint;
-constexpr double AxisLineWidth = 0.75 * TwipsPerPoint;
-constexpr double MarkerSize = 5 * TwipsPerPoint;
-constexpr double LegendSwatch = 7 * TwipsPerPoint;
-/// Of the value axes: no more steps than these, and each at least this many text lines apart.
-constexpr int MostSteps = 10;
-constexpr double LinesPerStep = 1.2;
-/// A line of text is this many times its font's size high; a chart's text shrinks to fit it to no less than this share.
-constexpr double LineHeight = 1.2;
-constexpr double SmallestTextScale = 0.6;
-/// An axis of dates has no more bands than these: some thirty years of days.
-constexpr qint64 MostDateSlots = 11000;
-constexpr double FullCircle = 360;
-/// Of bars and pies drawn with their depth: how deep, in shares of the plot's smaller side; and how much darker
-/// their sides and tops are than their fronts.
-constexpr double DepthShare = 0.08;
-constexpr double SideShade = -0.3;
-constexpr double TopShade = -0.2;
-/// A pie drawn with its depth is seen from above at this slant: its height a share of its width.
-constexpr double PieTilt = 0.55;
-constexpr QRgb AxisInk = 0x868686;
-constexpr QRgb BorderInk = 0xD9D9D9;
-constexpr QRgb TextInk = 0x000000;
-
-bool IsNone(const QColor& color) {
-    return color.isValid() && color.alpha() == 0;
+TChartPainting::TChartPainting(const TChart& chart, QPainter& painter) : C(chart), P(painter) {
+    FBase = C.TextLook.Points > 0 ? C.TextLook.Points : BasePoints;
+    for (const TChartGroup& group : C.Groups)
+        for (const TChartSeries& series : group.Series)
+            FSeriesCount = std::max(FSeriesCount, series.Index + 1);
+    // A chart too small for its text shrinks it, so that the title, the labels across and the padding leave its
+    // plot at least half of its height.
+    const double title = C.Title && !C.Title->isEmpty()
+                             ? (C.TitleLook.Points > 0 ? C.TitleLook.Points : FBase * TitleScale) * LineHeight
+                             : 0;
+    const double text = title + FBase * LineHeight * 2;
+    const double room = C.Size.height() / 2 - Padding * 2.5;
+    FTextScale = std::clamp(room / (text * TwipsPerPoint), SmallestTextScale, 1.0);
 }
 
-QColor Shaded(const QColor& base, double shade) {
-    float hue = 0, saturation = 0, lightness = 0;
-    base.getHslF(&hue, &saturation, &lightness);
-    lightness = float(shade < 0 ? lightness * (1 + shade) : lightness + (1 - lightness) * shade);
-    return QColor::fromHslF(hue, saturation, std::clamp(lightness, 0.0f, 1.0f));
-}
-
-/// The colour that the series or point of this index, of `count`, takes where the file gives none. By the chart's
-/// style: the theme's accents in order, and after them the same again darker, then lighter; or shades of one accent,
-/// or of grey, from dark to light.
-QColor AutomaticColor(const TChart& chart, int index, int count) {
-    constexpr double Rounds[] = {0, -0.25, 0.4, -0.5, 0.2, -0.4, 0.6};
-    constexpr double Darkest = -0.2, Lightest = 0.5;
-    index = std::max(index, 0);
-    const int scheme = (std::clamp(chart.ColorStyle, 1, 48) - 1) % 8 + 1;
-    if (scheme != 2) {
-        const QColor base = scheme == 1 ? QColor(0x7F7F7F) : chart.Accents[size_t(scheme - 3) % chart.Accents.size()];
-        const double share = count > 1 ? double(std::min(index, count - 1)) / (count - 1) : 0.5;
-        return Shaded(base, count > 1 ? Darkest + (Lightest - Darkest) * share : 0);
-    }
-    const int accents = int(chart.Accents.size());
-    return Shaded(chart.Accents[size_t(index % accents)], Rounds[size_t(index / accents) % std::size(Rounds)]);
-}
-
-/// Steps of an axis that fall on round numbers, as charts choose them.
-struct TScale {
-    double Low = 0;
-    double High = 1;
-    double Step = 1;
-    double LogBase = 0; ///< Of a logarithmic scale, whose ticks are each `LogBase` times the one before.
-
-    double Share(double value) const {
-        if (LogBase > 0)
-            return value > 0 && High > Low ? std::log(value / Low) / std::log(High / Low)
-                                           : -std::numeric_limits<double>::infinity();
-        return High > Low ? (value - Low) / (High - Low) : 0;
-    }
-    std::vector<double> Ticks() const {
-        std::vector<double> ticks;
-        if (LogBase > 0) {
-            const double count = std::round(std::log(High / Low) / std::log(LogBase));
-            for (int i = 0; std::isfinite(count) && i <= std::min(count, 1000.0); ++i)
-                ticks.push_back(Low * std::pow(LogBase, i));
-            return ticks;
-        }
-        const int count = int(std::round((High - Low) / Step));
-        for (int i = 0; i <= std::min(count, 1000); ++i)
-            ticks.push_back(Low + i * Step);
-        return ticks;
-    }
-    /// The step that a tick's text is rounded to.
-    double StepAt(double tick) const { return LogBase > 0 ? tick : Step; }
-    /// The value of the axis where the other crosses it.
-    double Crossing(const TChartAxis* other) const {
-        using enum TChartAxis::TCrosses;
-        const TChartAxis::TCrosses crosses = other ? other->Crosses : AutoZero;
-        if (crosses == Min || (crosses == AutoZero && LogBase > 0))
-            return Low;
-        if (crosses == Max)
-            return High;
-        return std::clamp(crosses == At ? other->CrossesAt : 0.0, Low, High);
-    }
-};
-
-/// The ticks of a logarithmic axis: powers of its base from below the least value above zero to above the most.
-TScale LogScaleOf(double leastAboveZero, double most, const TChartAxis& axis) {
-    TScale scale;
-    scale.LogBase = axis.LogBase;
-    scale.Step = axis.LogBase;
-    const double base = std::log(axis.LogBase);
-    if (!std::isfinite(leastAboveZero) || leastAboveZero <= 0)
-        leastAboveZero = 1;
-    if (!std::isfinite(most) || most < leastAboveZero)
-        most = leastAboveZero;
-    // Powers beyond these are damage, or a range no one could read; their values stay finite.
-    const double MostPower = std::floor(300 / std::log10(axis.LogBase));
-    const double low = std::clamp(std::floor(std::log(leastAboveZero) / base + 1e-9), -MostPower, MostPower);
-    double high = std::clamp(std::ceil(std::log(most) / base - 1e-9), -MostPower, MostPower);
-    if (high <= low)
-        high = low + 1;
-    scale.Low = axis.Minimum && *axis.Minimum > 0 ? *axis.Minimum : std::pow(axis.LogBase, low);
-    scale.High = axis.Maximum && *axis.Maximum > 0 ? *axis.Maximum : std::pow(axis.LogBase, high);
-    if (!std::isfinite(scale.High) || !std::isfinite(scale.Low) || scale.Low <= 0 || scale.High <= scale.Low * 1.000001)
-        scale.Low = std::pow(axis.LogBase, low), scale.High = std::pow(axis.LogBase, high);
-    return scale;
-}
-
-TScale ScaleOf(double least, double most, int mostSteps, const TChartAxis* axis, bool startsAtZero,
-               bool hasHeadroom = true) {
-    // Values so large that their range has no size are damage.
-    if (!std::isfinite(most - least) || least > most)
-        least = 0, most = 1;
-    // The highest value stands a little below the top of the axis, the lowest above its bottom.
-    constexpr double Headroom = 0.05;
-    if (hasHeadroom && most > 0)
-        most += (most - std::min(least, 0.0)) * Headroom;
-    if (hasHeadroom && least < 0)
-        least -= (std::max(most, 0.0) - least) * Headroom;
-    // A range well away from zero keeps its own start, as charts do where the lowest value is over five sixths of the
-    // highest.
-    constexpr double FarFromZero = 5.0 / 6;
-    if (startsAtZero && least > 0 && least < most * FarFromZero)
-        least = 0;
-    if (startsAtZero && most < 0 && most > least * FarFromZero)
-        most = 0;
-    if (axis && axis->Minimum)
-        least = *axis->Minimum;
-    if (axis && axis->Maximum)
-        most = *axis->Maximum;
-    if (!std::isfinite(most - least) || !std::isfinite(most + least))
-        least = 0, most = 1;
-    if (most <= least)
-        most = least + (least == 0 ? 1 : std::fabs(least) * 0.1);
-    if (most <= least)
-        least = 0, most = 1;
-    TScale scale;
-    const double rough = (most - least) / std::max(mostSteps, 1);
-    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-    scale.Step = magnitude * 10;
-    for (const double multiple : {1.0, 2.0, 5.0})
-        if (multiple * magnitude >= rough * (1 - 1e-9)) {
-            scale.Step = multiple * magnitude;
-            break;
-        }
-    if (axis && axis->MajorUnit && (most - least) / *axis->MajorUnit <= 1000)
-        scale.Step = *axis->MajorUnit;
-    scale.Low = axis && axis->Minimum ? least : std::floor(least / scale.Step + 1e-9) * scale.Step;
-    scale.High = axis && axis->Maximum ? most : std::ceil(most / scale.Step - 1e-9) * scale.Step;
-    if (scale.High <= scale.Low)
-        scale.High = scale.Low + scale.Step;
-    if (!std::isfinite(scale.Step) || scale.Step <= 0 || !std::isfinite(scale.High - scale.Low) ||
-        (scale.High - scale.Low) / scale.Step > 1000)
-        scale = {least, most, most - least};
-    return scale;
-}
-
-/// The bands of an axis of dates: how many, the band of each point, the label of each band and how many bands
-/// lie between labels. None where the axis is of categories.
-struct TDateSlots {
-    size_t Count = 0;
-    std::vector<size_t> Slots;
-    std::vector<QString> Labels;
-    size_t Every = 0;
-};
-
-struct TLegendEntry {
-    QString Text;
-    QColor Fill;
-    QColor Line;
-    Qt::PenStyle Dash = Qt::SolidLine;
-    TChartSymbol Marker = TChartSymbol::None;
-    QColor MarkerFill;
-    QColor MarkerLine;
-};
-
-/// The brush of a fill of `color`, or of its gradient over `bounds` where it has one.
-QBrush BrushOf(const QColor& color, const TGradientFill& gradient, const QRectF& bounds) {
-    if (gradient.Stops.size() < 2 || bounds.isEmpty())
-        return IsNone(color) ? QBrush(Qt::NoBrush) : QBrush(color);
-    QGradientStops stops;
-    for (const auto& [at, each] : gradient.Stops)
-        stops.append({std::clamp(at, 0.0, 1.0), each});
-    if (gradient.Kind == TGradientFill::TKind::Linear) {
-        // From the corner that the way leaves to the one that it reaches, the way clockwise from left to right.
-        const QSizeF size = gradient.IsScaled ? QSizeF(1, 1) : bounds.size();
-        const QPointF way(std::cos(qDegreesToRadians(gradient.Degrees)), std::sin(qDegreesToRadians(gradient.Degrees)));
-        const double half = (size.width() * std::abs(way.x()) + size.height() * std::abs(way.y())) / 2;
-        const QPointF middle(size.width() / 2, size.height() / 2);
-        QLinearGradient line(middle - way * half, middle + way * half);
-        line.setStops(stops);
-        QBrush brush(line);
-        brush.setTransform(gradient.IsScaled
-                               ? QTransform(bounds.width(), 0, 0, bounds.height(), bounds.left(), bounds.top())
-                               : QTransform::fromTranslate(bounds.left(), bounds.top()));
-        return brush;
-    }
-    // Rings out from the focus to the farthest corner.
-    const QPointF focus(bounds.left() + gradient.Focus.center().x() * bounds.width(),
-                        bounds.top() + gradient.Focus.center().y() * bounds.height());
-    double radius = 0;
-    for (const QPointF corner : {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(), bounds.bottomRight()})
-        radius = std::max(radius, std::hypot(corner.x() - focus.x(), corner.y() - focus.y()));
-    QRadialGradient rings(focus, std::max(radius, 1.0));
-    rings.setStops(stops);
-    return QBrush(rings);
-}
-
-/// The symbols that series take in turn where their file names none.
-TChartSymbol AutomaticSymbol(int index) {
-    constexpr TChartSymbol Symbols[] = {TChartSymbol::Diamond, TChartSymbol::Square, TChartSymbol::Triangle,
-                                        TChartSymbol::X,       TChartSymbol::Star,   TChartSymbol::Circle,
-                                        TChartSymbol::Plus};
-    return Symbols[size_t(std::max(index, 0)) % std::size(Symbols)];
-}
-
-class TChartPainting {
-public:
-    TChartPainting(const TChart& chart, QPainter& painter) : C(chart), P(painter) {
-        FBase = C.TextLook.Points > 0 ? C.TextLook.Points : BasePoints;
-        for (const TChartGroup& group : C.Groups)
-            for (const TChartSeries& series : group.Series)
-                FSeriesCount = std::max(FSeriesCount, series.Index + 1);
-        // A chart too small for its text shrinks it, so that the title, the labels across and the padding leave its
-        // plot at least half of its height.
-        const double title = C.Title && !C.Title->isEmpty()
-                                 ? (C.TitleLook.Points > 0 ? C.TitleLook.Points : FBase * TitleScale) * LineHeight
-                                 : 0;
-        const double text = title + FBase * LineHeight * 2;
-        const double room = C.Size.height() / 2 - Padding * 2.5;
-        FTextScale = std::clamp(room / (text * TwipsPerPoint), SmallestTextScale, 1.0);
-    }
-
-    void Paint() {
-        const QRectF area(QPointF(), C.Size);
-        const QColor fill = C.Area.Fill.isValid() ? C.Area.Fill : QColor(Qt::white);
-        P.setPen(C.Area.Line.isValid() && !IsNone(C.Area.Line)
-                     ? QPen(C.Area.Line, C.Area.LineWidth >= 0 ? C.Area.LineWidth : AxisLineWidth, C.Area.Dash)
-                 : C.Area.Line.isValid() ? Qt::NoPen
-                                         : QPen(QColor(BorderInk), AxisLineWidth));
-        P.setBrush(BrushOf(fill, C.Area.Gradient, area));
-        // The border lies inside the chart's box, which cuts off what stands beyond it.
-        const double half = P.pen().style() == Qt::NoPen ? 0 : P.pen().widthF() / 2;
-        P.drawRect(area.adjusted(half, half, -half, -half));
-        QRectF room = area.adjusted(Padding, Padding, -Padding, -Padding);
-        if (C.Title && !C.Title->isEmpty()) {
-            const QFont font = Font(C.TitleLook, FBase * TitleScale, true);
-            const QRectF title = Measure(*C.Title, font, room.width());
-            QRectF box(room.left(), room.top(), room.width(), title.height());
-            if (C.TitlePlace) {
-                // Placed by the file: from the chart's edges, or moved from its own place; the plot keeps its room.
-                const QPointF at(C.TitlePlace->At.x() * C.Size.width(), C.TitlePlace->At.y() * C.Size.height());
-                box = C.TitlePlace->FromEdges
-                          ? QRectF(at, title.size())
-                          : QRectF(QPointF(room.center().x() - title.width() / 2, room.top()) + at, title.size());
-                box.adjust(-1, 0, 1, 0);
-            }
-            DrawText(*C.Title, box, Qt::AlignCenter, font, C.TitleLook);
-            room.setTop(room.top() + title.height() + Padding / 2);
-        }
-        PlaceLegend(room);
-        if (C.PlotLayout && !C.Groups.empty()) {
-            const QRectF placed(C.PlotLayout->x() * C.Size.width(), C.PlotLayout->y() * C.Size.height(),
-                                C.PlotLayout->width() * C.Size.width(), C.PlotLayout->height() * C.Size.height());
-            const TChartGroup& first = C.Groups.front();
-            const bool hasAxes =
-                first.Kind != TChartKind::Pie && first.Kind != TChartKind::Doughnut && first.Kind != TChartKind::Radar;
-            if (C.IsInnerPlot && hasAxes)
-                FPlacedPlot = placed;
-            else
-                room = placed;
-        }
-        if (room.width() <= 0 || room.height() <= 0 || C.Groups.empty())
-            return;
-        const TChartGroup& first = C.Groups.front();
-        if (first.Kind == TChartKind::Pie || first.Kind == TChartKind::Doughnut)
-            PaintPie(first, room);
-        else if (first.Kind == TChartKind::Radar)
-            PaintRadar(first, room);
-        else if (first.Kind == TChartKind::Scatter || first.Kind == TChartKind::Bubble)
-            PaintScatter(room);
-        else
-            PaintCategories(room);
-    }
-
-private:
-    // ----- Text
-
-    QFont Font(const TChartTextLook& look, double points, bool bold) const {
-        QFont font;
-        QStringList families;
-        if (!C.Font.isEmpty())
-            families.append(C.Font);
-        families.append({QStringLiteral("Calibri"), QStringLiteral("Carlito"), QStringLiteral("Liberation Sans")});
-        font.setFamilies(families);
-        font.setPixelSize(
-            std::max(1, int(std::lround((look.Points > 0 ? look.Points : points) * TwipsPerPoint * FTextScale))));
-        font.setBold(look.Bold.value_or(bold));
-        font.setHintingPreference(QFont::PreferNoHinting);
-        return font;
-    }
-
-    static QRectF Measure(const QString& text, const QFont& font, double width = 1e7) {
-        return QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e7),
-                                                Qt::AlignLeft | Qt::TextWordWrap, text);
-    }
-
-    void DrawText(const QString& text, const QRectF& box, Qt::Alignment alignment, const QFont& font,
-                  const TChartTextLook& look, bool wraps = true) {
-        P.setFont(font);
-        const QColor color = look.Color.isValid()         ? look.Color
-                             : C.TextLook.Color.isValid() ? C.TextLook.Color
-                                                          : QColor(TextInk);
-        P.setPen(color);
-        P.drawText(box, int(alignment) | (wraps ? Qt::TextWordWrap : 0), text);
-    }
-
-    /// Text placed by one point of its box: `alignment` says which.
-    void DrawTextAt(const QString& text, QPointF at, Qt::Alignment alignment, const QFont& font,
-                    const TChartTextLook& look) {
-        const QRectF size = Measure(text, font);
-        QRectF box(at, size.size());
-        if (alignment & Qt::AlignRight)
-            box.moveRight(at.x());
-        else if (alignment & Qt::AlignHCenter)
-            box.moveLeft(at.x() - size.width() / 2);
-        if (alignment & Qt::AlignBottom)
-            box.moveBottom(at.y());
-        else if (alignment & Qt::AlignVCenter)
-            box.moveTop(at.y() - size.height() / 2);
-        DrawText(text, box.adjusted(-1, 0, 1, 0), Qt::AlignCenter, font, look);
-    }
-
-    void DrawTurnedText(const QString& text, QPointF middle, const QFont& font, const TChartTextLook& look) {
-        P.save();
-        P.translate(middle);
-        P.rotate(-90);
-        DrawTextAt(text, {}, Qt::AlignCenter, font, look);
-        P.restore();
-    }
-
-    // ----- Colours and marks
-
-    QColor FillOf(const TChartSeries& series, int point, bool varies) const {
-        if (const auto own = series.PointLooks.find(point);
-            own != series.PointLooks.end() && own->second.Fill.isValid())
-            return own->second.Fill;
-        if (series.Look.Fill.isValid() && !varies)
-            return series.Look.Fill;
-        return AutomaticColor(C, varies ? point : series.Index, varies ? int(series.Values.size()) : FSeriesCount);
-    }
-
-    /// The brush of a series' or a point's fill over `bounds`: its gradient where it has one.
-    QBrush FillBrushOf(const TChartSeries& series, int point, bool varies, const QRectF& bounds) const {
-        const QColor color = FillOf(series, point, varies);
-        if (const auto own = series.PointLooks.find(point);
-            own != series.PointLooks.end() && own->second.Fill.isValid())
-            return BrushOf(color, own->second.Gradient, bounds);
-        return BrushOf(color, varies ? TGradientFill() : series.Look.Gradient, bounds);
-    }
-
-    QColor LineOf(const TChartSeries& series) const {
-        return series.Look.Line.isValid() ? series.Look.Line : AutomaticColor(C, series.Index, FSeriesCount);
-    }
-
-    double LineWidthOf(const TChartSeries& series) const {
-        return series.Look.LineWidth >= 0 ? series.Look.LineWidth : AutomaticLineWidth;
-    }
-
-    QPen OutlineOf(const TChartSeries& series, int point) const {
-        const auto own = series.PointLooks.find(point);
-        const TChartLook& look =
-            own != series.PointLooks.end() && own->second.Line.isValid() ? own->second : series.Look;
-        if (!look.Line.isValid() || IsNone(look.Line))
-            return Qt::NoPen;
-        return QPen(look.Line, look.LineWidth >= 0 ? look.LineWidth : AxisLineWidth, look.Dash);
-    }
-
-    /// A marker of `symbol`, `size` twips across; an invalid or transparent colour draws no fill or no outline.
-    void DrawMarker(QPointF at, TChartSymbol symbol, const QColor& fill, const QColor& line, double size = MarkerSize) {
-        if (symbol == TChartSymbol::None || symbol == TChartSymbol::Automatic)
-            return;
-        const double half = size / 2;
-        P.setPen(line.isValid() && !IsNone(line) ? QPen(line, AxisLineWidth) : QPen(Qt::NoPen));
-        P.setBrush(fill.isValid() && !IsNone(fill) ? QBrush(fill) : QBrush(Qt::NoBrush));
-        QPainterPath path;
-        switch (symbol) {
-        case TChartSymbol::Diamond:
-            path.addPolygon(QPolygonF(
-                {at + QPointF(0, -half), at + QPointF(half, 0), at + QPointF(0, half), at + QPointF(-half, 0)}));
-            path.closeSubpath();
-            break;
-        case TChartSymbol::Square:
-            path.addRect(QRectF(at - QPointF(half, half) * 0.8, QSizeF(size, size) * 0.8));
-            break;
-        case TChartSymbol::Triangle:
-            path.addPolygon(QPolygonF({at + QPointF(0, -half), at + QPointF(half, half), at + QPointF(-half, half)}));
-            path.closeSubpath();
-            break;
-        case TChartSymbol::Star:
-            for (int i = 0; i < 10; ++i) {
-                const double angle = std::numbers::pi * (i / 5.0 - 0.5);
-                const QPointF point = at + QPointF(std::cos(angle), std::sin(angle)) * (i % 2 ? half / 2 : half);
-                i == 0 ? path.moveTo(point) : path.lineTo(point);
-            }
-            path.closeSubpath();
-            break;
-        case TChartSymbol::Circle:
-            path.addEllipse(at, half * 0.9, half * 0.9);
-            break;
-        case TChartSymbol::Dot:
-            path.addEllipse(at, half * 0.4, half * 0.4);
-            break;
-        case TChartSymbol::Dash:
-            path.addRect(QRectF(at - QPointF(half, half * 0.2), QSizeF(size, size * 0.2)));
-            break;
-        default: {
-            // Crosses are drawn as their strokes, of the fill's colour where they have no outline of their own.
-            const bool isX = symbol == TChartSymbol::X;
-            const QPointF a = isX ? QPointF(half, half) : QPointF(half, 0),
-                          b = isX ? QPointF(half, -half) : QPointF(0, half);
-            path.moveTo(at - a);
-            path.lineTo(at + a);
-            path.moveTo(at - b);
-            path.lineTo(at + b);
-            if (!line.isValid() || IsNone(line))
-                P.setPen(QPen(fill, AxisLineWidth));
-            break;
-        }
-        }
-        P.drawPath(path);
-    }
-
-    /// The symbol, fill and outline of a series' markers: their own, else the series' line colour.
-    void DrawSeriesMarker(const TChartSeries& series, QPointF at, double scale = 1) {
-        const QColor line = LineOf(series);
-        const QColor automatic = line.isValid() && !IsNone(line) ? line : AutomaticColor(C, series.Index, FSeriesCount);
-        const QColor fill = series.MarkerLook.Fill.isValid() ? series.MarkerLook.Fill : automatic;
-        const QColor outline = series.MarkerLook.Line.isValid() ? series.MarkerLook.Line : automatic;
-        const TChartSymbol symbol =
-            series.Symbol == TChartSymbol::Automatic ? AutomaticSymbol(series.Index) : series.Symbol;
-        const double size = series.MarkerPoints > 0 ? series.MarkerPoints * TwipsPerPoint : MarkerSize;
-        DrawMarker(at, symbol, fill, outline, size * scale);
-    }
-
-    // ----- Legend
-
-    std::vector<TLegendEntry> LegendEntries() const {
-        std::vector<TLegendEntry> entries;
-        const TChartGroup& first = C.Groups.front();
-        if (first.VaryColors && first.Series.size() == 1 && first.Kind != TChartKind::Scatter &&
-            first.Kind != TChartKind::Bubble) {
-            const TChartSeries& series = first.Series.front();
-            for (size_t i = 0; i < series.Values.size(); ++i)
-                if (!std::ranges::count(C.HiddenLegendEntries, int(i)))
-                    entries.push_back({i < series.Categories.size() ? series.Categories[i] : QString::number(i + 1),
-                                       FillOf(series, int(i), true)});
-            return entries;
-        }
-        int place = 0;
-        for (const TChartGroup& group : C.Groups)
-            for (const TChartSeries& series : group.Series) {
-                if (std::ranges::count(C.HiddenLegendEntries, place++))
-                    continue;
-                const bool isLine = group.Kind == TChartKind::Line || group.Kind == TChartKind::Scatter ||
-                                    (group.Kind == TChartKind::Radar && !group.IsFilledRadar);
-                TLegendEntry entry{series.Name};
-                if (isLine) {
-                    entry.Line = LineOf(series);
-                    entry.Dash = series.Look.Dash;
-                    if (series.ShowsMarkers.value_or(group.ShowsMarkers)) {
-                        entry.Marker =
-                            series.Symbol == TChartSymbol::Automatic ? AutomaticSymbol(series.Index) : series.Symbol;
-                        const QColor automatic = entry.Line.isValid() && !IsNone(entry.Line) ? entry.Line : Qt::gray;
-                        entry.MarkerFill = series.MarkerLook.Fill.isValid() ? series.MarkerLook.Fill : automatic;
-                        entry.MarkerLine = series.MarkerLook.Line.isValid() ? series.MarkerLook.Line : automatic;
-                    }
-                } else {
-                    entry.Fill = FillOf(series, -1, false);
-                }
-                entries.push_back(entry);
-            }
-        // Bars and areas stacked upwards are listed from the top, as they stand.
-        const bool stacksUp = (first.Kind == TChartKind::Bar && !first.IsHorizontal) || first.Kind == TChartKind::Area;
-        if (stacksUp && first.Grouping != TChartGrouping::Clustered && first.Grouping != TChartGrouping::Standard &&
-            C.LegendPosition != 't' && C.LegendPosition != 'b')
-            std::ranges::reverse(entries);
-        return entries;
-    }
-
-    void PlaceLegend(QRectF& room) {
-        if (!C.LegendPosition || C.Groups.empty())
-            return;
-        const std::vector<TLegendEntry> entries = LegendEntries();
-        if (entries.empty())
-            return;
-        const QFont font = Font(C.LegendLook, FBase, false);
-        const QFontMetricsF metrics(font);
-        const double line = metrics.height() * 1.2;
-        const double gap = LegendSwatch / 2;
-        double widest = 0;
-        for (const TLegendEntry& entry : entries)
-            widest = std::max(widest, metrics.horizontalAdvance(entry.Text));
-        const bool isColumn = C.LegendPosition != 't' && C.LegendPosition != 'b';
-        std::vector<QPointF> places;
-        if (isColumn) {
-            const double width = std::min(LegendSwatch * 1.5 + widest, room.width() * 0.4);
-            const double height = std::min(line * double(entries.size()), room.height());
-            const double left = C.LegendPosition == 'l' ? room.left() : room.right() - width;
-            const double top = C.LegendPosition == 'c' ? room.top() : room.center().y() - height / 2;
-            for (size_t i = 0; i < entries.size() && (i + 1) * line <= height + 1; ++i)
-                places.emplace_back(left, top + double(i) * line);
-            if (C.LegendPosition == 'l')
-                room.setLeft(room.left() + width + Padding);
-            else
-                room.setRight(room.right() - width - Padding);
-            DrawEntries(entries, places, width - LegendSwatch * 1.5, line, font);
-            return;
-        }
-        // In rows, each as wide as its text.
-        std::vector<std::vector<size_t>> rows(1);
-        double rowWidth = 0;
-        const auto widthOf = [&](size_t i) {
-            return LegendSwatch + gap + metrics.horizontalAdvance(entries[i].Text) + gap * 2;
-        };
-        for (size_t i = 0; i < entries.size(); ++i) {
-            if (!rows.back().empty() && rowWidth + widthOf(i) > room.width()) {
-                rows.emplace_back();
-                rowWidth = 0;
-            }
-            rows.back().push_back(i);
-            rowWidth += widthOf(i);
-        }
-        const double height = std::min(line * double(rows.size()), room.height() / 3);
-        const double top = C.LegendPosition == 't' ? room.top() : room.bottom() - height;
-        std::vector<TLegendEntry> shown;
-        for (size_t row = 0; row < rows.size() && (row + 1) * line <= height + 1; ++row) {
-            double width = 0;
-            for (const size_t i : rows[row])
-                width += widthOf(i);
-            double left = room.center().x() - width / 2;
-            for (const size_t i : rows[row]) {
-                shown.push_back(entries[i]);
-                places.emplace_back(left, top + double(row) * line);
-                left += widthOf(i);
-            }
-        }
-        if (C.LegendPosition == 't')
-            room.setTop(room.top() + height + Padding / 2);
-        else
-            room.setBottom(room.bottom() - height - Padding / 2);
-        DrawEntries(shown, places, widest, line, font);
-    }
-
-    void DrawEntries(const std::vector<TLegendEntry>& entries, std::vector<QPointF> places, double textWidth,
-                     double line, const QFont& font) {
-        const QFontMetricsF metrics(font);
-        if (C.LegendPlace && !places.empty()) {
+void TChartPainting::Paint() {
+    const QRectF area(QPointF(), C.Size);
+    const QColor fill = C.Area.Fill.isValid() ? C.Area.Fill : QColor(Qt::white);
+    P.setPen(C.Area.Line.isValid() && !IsNone(C.Area.Line)
+                 ? QPen(C.Area.Line, C.Area.LineWidth >= 0 ? C.Area.LineWidth : AxisLineWidth, C.Area.Dash)
+             : C.Area.Line.isValid() ? Qt::NoPen
+                                     : QPen(QColor(BorderInk), AxisLineWidth));
+    P.setBrush(BrushOf(fill, C.Area.Gradient, area));
+    // The border lies inside the chart's box, which cuts off what stands beyond it.
+    const double half = P.pen().style() == Qt::NoPen ? 0 : P.pen().widthF() / 2;
+    P.drawRect(area.adjusted(half, half, -half, -half));
+    QRectF room = area.adjusted(Padding, Padding, -Padding, -Padding);
+    if (C.Title && !C.Title->isEmpty()) {
+        const QFont font = Font(C.TitleLook, FBase * TitleScale, true);
+        const QRectF title = Measure(*C.Title, font, room.width());
+        QRectF box(room.left(), room.top(), room.width(), title.height());
+        if (C.TitlePlace) {
             // Placed by the file: from the chart's edges, or moved from its own place; the plot keeps its room.
-            QPointF corner = places.front();
-            for (const QPointF& place : places)
-                corner = QPointF(std::min(corner.x(), place.x()), std::min(corner.y(), place.y()));
-            const QPointF at(C.LegendPlace->At.x() * C.Size.width(), C.LegendPlace->At.y() * C.Size.height());
-            const QPointF by = C.LegendPlace->FromEdges ? at - corner : at;
-            for (QPointF& place : places)
-                place += by;
+            const QPointF at(C.TitlePlace->At.x() * C.Size.width(), C.TitlePlace->At.y() * C.Size.height());
+            box = C.TitlePlace->FromEdges
+                      ? QRectF(at, title.size())
+                      : QRectF(QPointF(room.center().x() - title.width() / 2, room.top()) + at, title.size());
+            box.adjust(-1, 0, 1, 0);
         }
-        for (size_t i = 0; i < places.size(); ++i) {
-            const TLegendEntry& entry = entries[i];
-            const QPointF middle = places[i] + QPointF(LegendSwatch / 2, line / 2);
-            if (entry.Line.isValid()) {
-                if (!IsNone(entry.Line)) {
-                    P.setPen(QPen(entry.Line, AutomaticLineWidth, entry.Dash));
-                    P.drawLine(middle - QPointF(LegendSwatch / 2, 0), middle + QPointF(LegendSwatch / 2, 0));
-                }
-                DrawMarker(middle, entry.Marker, entry.MarkerFill, entry.MarkerLine, MarkerSize * 0.8);
-            } else {
-                P.setPen(Qt::NoPen);
-                P.setBrush(IsNone(entry.Fill) ? QColor(Qt::transparent) : entry.Fill);
-                const double side = LegendSwatch * 0.8;
-                P.drawRect(QRectF(middle - QPointF(side / 2, side / 2), QSizeF(side, side)));
-            }
-            DrawText(metrics.elidedText(entry.Text, Qt::ElideRight, std::max(textWidth, 1.0) + 2),
-                     QRectF(places[i].x() + LegendSwatch * 1.5, places[i].y(), std::max(textWidth, 1.0) + 2, line),
-                     Qt::AlignLeft | Qt::AlignVCenter, font, C.LegendLook, false);
-        }
+        DrawText(*C.Title, box, Qt::AlignCenter, font, C.TitleLook);
+        room.setTop(room.top() + title.height() + Padding / 2);
     }
-
-    // ----- Charts with axes of categories and values
-
-    struct TAxes {
-        const TChartAxis* Categories = nullptr;
-        const TChartAxis* Values = nullptr;
-    };
-
-    TAxes AxesOf(const TChartGroup& group) const {
-        TAxes axes;
-        for (const std::string& id : group.AxisIds)
-            if (const TChartAxis* axis = C.Axis(id))
-                (axis->IsValueAxis && !axes.Values ? axes.Values : axes.Categories) = axis;
-        return axes;
+    PlaceLegend(room);
+    if (C.PlotLayout && !C.Groups.empty()) {
+        const QRectF placed(C.PlotLayout->x() * C.Size.width(), C.PlotLayout->y() * C.Size.height(),
+                            C.PlotLayout->width() * C.Size.width(), C.PlotLayout->height() * C.Size.height());
+        const TChartGroup& first = C.Groups.front();
+        const bool hasAxes =
+            first.Kind != TChartKind::Pie && first.Kind != TChartKind::Doughnut && first.Kind != TChartKind::Radar;
+        if (C.IsInnerPlot && hasAxes)
+            FPlacedPlot = placed;
+        else
+            room = placed;
     }
+    if (room.width() <= 0 || room.height() <= 0 || C.Groups.empty())
+        return;
+    const TChartGroup& first = C.Groups.front();
+    if (first.Kind == TChartKind::Pie || first.Kind == TChartKind::Doughnut)
+        PaintPie(first, room);
+    else if (first.Kind == TChartKind::Radar)
+        PaintRadar(first, room);
+    else if (first.Kind == TChartKind::Scatter || first.Kind == TChartKind::Bubble)
+        PaintScatter(room);
+    else
+        PaintCategories(room);
+}
 
-    /// The value that a bar or area of a stack rises from and to, or the value of a point alone.
-    static std::vector<std::vector<std::pair<double, double>>> Stacked(const TChartGroup& group, size_t count) {
-        std::vector<std::vector<std::pair<double, double>>> spans(group.Series.size(),
-                                                                  std::vector<std::pair<double, double>>(count));
-        const bool stacks = group.Grouping == TChartGrouping::Stacked || group.Grouping == TChartGrouping::Percent;
-        for (size_t point = 0; point < count; ++point) {
-            double total = 0;
-            for (const TChartSeries& series : group.Series)
-                if (point < series.Values.size() && series.Values[point])
-                    total += std::fabs(*series.Values[point]);
-            double above = 0, below = 0;
-            for (size_t s = 0; s < group.Series.size(); ++s) {
-                const std::vector<std::optional<double>>& values = group.Series[s].Values;
-                double value = point < values.size() && values[point] ? *values[point] : 0;
-                if (group.Grouping == TChartGrouping::Percent)
-                    value = total > 0 ? value / total : 0;
-                // Values below zero stack downwards, but areas have one edge each.
-                double& base = value >= 0 || group.Kind == TChartKind::Area ? above : below;
-                spans[s][point] = {stacks ? base : 0, (stacks ? base : 0) + value};
-                if (stacks)
-                    base += value;
-            }
+QFont TChartPainting::Font(const TChartTextLook& look, double points, bool bold) const {
+    QFont font;
+    QStringList families;
+    if (!C.Font.isEmpty())
+        families.append(C.Font);
+    families.append({QStringLiteral("Calibri"), QStringLiteral("Carlito"), QStringLiteral("Liberation Sans")});
+    font.setFamilies(families);
+    font.setPixelSize(
+        std::max(1, int(std::lround((look.Points > 0 ? look.Points : points) * TwipsPerPoint * FTextScale))));
+    font.setBold(look.Bold.value_or(bold));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QRectF TChartPainting::Measure(const QString& text, const QFont& font, double width) {
+    return QFontMetricsF(font).boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e7), Qt::AlignLeft | Qt::TextWordWrap,
+                                            text);
+}
+
+void TChartPainting::DrawText(const QString& text, const QRectF& box, Qt::Alignment alignment, const QFont& font,
+                              const TChartTextLook& look, bool wraps) {
+    P.setFont(font);
+    const QColor color = look.Color.isValid()         ? look.Color
+                         : C.TextLook.Color.isValid() ? C.TextLook.Color
+                                                      : QColor(TextInk);
+    P.setPen(color);
+    P.drawText(box, int(alignment) | (wraps ? Qt::TextWordWrap : 0), text);
+}
+
+void TChartPainting::DrawTextAt(const QString& text, QPointF at, Qt::Alignment alignment, const QFont& font,
+                                const TChartTextLook& look) {
+    const QRectF size = Measure(text, font);
+    QRectF box(at, size.size());
+    if (alignment & Qt::AlignRight)
+        box.moveRight(at.x());
+    else if (alignment & Qt::AlignHCenter)
+        box.moveLeft(at.x() - size.width() / 2);
+    if (alignment & Qt::AlignBottom)
+        box.moveBottom(at.y());
+    else if (alignment & Qt::AlignVCenter)
+        box.moveTop(at.y() - size.height() / 2);
+    DrawText(text, box.adjusted(-1, 0, 1, 0), Qt::AlignCenter, font, look);
+}
+
+void TChartPainting::DrawTurnedText(const QString& text, QPointF middle, const QFont& font,
+                                    const TChartTextLook& look) {
+    P.save();
+    P.translate(middle);
+    P.rotate(-90);
+    DrawTextAt(text, {}, Qt::AlignCenter, font, look);
+    P.restore();
+}
+
+QColor TChartPainting::FillOf(const TChartSeries& series, int point, bool varies) const {
+    if (const auto own = series.PointLooks.find(point); own != series.PointLooks.end() && own->second.Fill.isValid())
+        return own->second.Fill;
+    if (series.Look.Fill.isValid() && !varies)
+        return series.Look.Fill;
+    return AutomaticColor(C, varies ? point : series.Index, varies ? int(series.Values.size()) : FSeriesCount);
+}
+
+QBrush TChartPainting::FillBrushOf(const TChartSeries& series, int point, bool varies, const QRectF& bounds) const {
+    const QColor color = FillOf(series, point, varies);
+    if (const auto own = series.PointLooks.find(point); own != series.PointLooks.end() && own->second.Fill.isValid())
+        return BrushOf(color, own->second.Gradient, bounds);
+    return BrushOf(color, varies ? TGradientFill() : series.Look.Gradient, bounds);
+}
+
+QColor TChartPainting::LineOf(const TChartSeries& series) const {
+    return series.Look.Line.isValid() ? series.Look.Line : AutomaticColor(C, series.Index, FSeriesCount);
+}
+
+double TChartPainting::LineWidthOf(const TChartSeries& series) const {
+    return series.Look.LineWidth >= 0 ? series.Look.LineWidth : AutomaticLineWidth;
+}
+
+QPen TChartPainting::OutlineOf(const TChartSeries& series, int point) const {
+    const auto own = series.PointLooks.find(point);
+    const TChartLook& look = own != series.PointLooks.end() && own->second.Line.isValid() ? own->second : series.Look;
+    if (!look.Line.isValid() || IsNone(look.Line))
+        return Qt::NoPen;
+    return QPen(look.Line, look.LineWidth >= 0 ? look.LineWidth : AxisLineWidth, look.Dash);
+}
+
+void TChartPainting::DrawMarker(QPointF at, TChartSymbol symbol, const QColor& fill, const QColor& line, double size) {
+    if (symbol == TChartSymbol::None || symbol == TChartSymbol::Automatic)
+        return;
+    const double half = size / 2;
+    P.setPen(line.isValid() && !IsNone(line) ? QPen(line, AxisLineWidth) : QPen(Qt::NoPen));
+    P.setBrush(fill.isValid() && !IsNone(fill) ? QBrush(fill) : QBrush(Qt::NoBrush));
+    QPainterPath path;
+    switch (symbol) {
+    case TChartSymbol::Diamond:
+        path.addPolygon(
+            QPolygonF({at + QPointF(0, -half), at + QPointF(half, 0), at + QPointF(0, half), at + QPointF(-half, 0)}));
+        path.closeSubpath();
+        break;
+    case TChartSymbol::Square:
+        path.addRect(QRectF(at - QPointF(half, half) * 0.8, QSizeF(size, size) * 0.8));
+        break;
+    case TChartSymbol::Triangle:
+        path.addPolygon(QPolygonF({at + QPointF(0, -half), at + QPointF(half, half), at + QPointF(-half, half)}));
+        path.closeSubpath();
+        break;
+    case TChartSymbol::Star:
+        for (int i = 0; i < 10; ++i) {
+            const double angle = std::numbers::pi * (i / 5.0 - 0.5);
+            const QPointF point = at + QPointF(std::cos(angle), std::sin(angle)) * (i % 2 ? half / 2 : half);
+            i == 0 ? path.moveTo(point) : path.lineTo(point);
         }
-        return spans;
+        path.closeSubpath();
+        break;
+    case TChartSymbol::Circle:
+        path.addEllipse(at, half * 0.9, half * 0.9);
+        break;
+    case TChartSymbol::Dot:
+        path.addEllipse(at, half * 0.4, half * 0.4);
+        break;
+    case TChartSymbol::Dash:
+        path.addRect(QRectF(at - QPointF(half, half * 0.2), QSizeF(size, size * 0.2)));
+        break;
+    default: {
+        // Crosses are drawn as their strokes, of the fill's colour where they have no outline of their own.
+        const bool isX = symbol == TChartSymbol::X;
+        const QPointF a = isX ? QPointF(half, half) : QPointF(half, 0),
+                      b = isX ? QPointF(half, -half) : QPointF(0, half);
+        path.moveTo(at - a);
+        path.lineTo(at + a);
+        path.moveTo(at - b);
+        path.lineTo(at + b);
+        if (!line.isValid() || IsNone(line))
+            P.setPen(QPen(fill, AxisLineWidth));
+        break;
     }
-
-    static QString TickText(double value, const TChartAxis* axis, const QString& sourceFormat, bool date1904,
-                            double step) {
-        QString format = axis && !axis->FormatFromSource ? axis->FormatCode : sourceFormat;
-        if (format.isEmpty() || format.compare(u"General", Qt::CaseInsensitive) == 0) {
-            // Steps of a tenth are not shown as 0.30000000000000004.
-            const int decimals = std::clamp(int(std::ceil(-std::log10(step) - 1e-9)), 0, 10);
-            return FormatChartNumber(std::round(value * std::pow(10, decimals)) / std::pow(10, decimals), format,
-                                     date1904);
-        }
-        return FormatChartNumber(value, format, date1904);
     }
+    P.drawPath(path);
+}
 
-    void DrawGrid(const TChartAxis* axis, const std::vector<QLineF>& lines) {
-        if (!axis || !axis->HasGridlines || IsNone(axis->GridColor))
-            return;
-        P.setPen(QPen(axis->GridColor.isValid() ? axis->GridColor : QColor(AxisInk), AxisLineWidth));
-        for (const QLineF& line : lines)
-            P.drawLine(line);
-    }
-
-    void DrawAxisLine(const TChartAxis* axis, const QLineF& line) {
-        if (axis && (axis->IsDeleted || IsNone(axis->Line.Line)))
-            return;
-        P.setPen(QPen(axis && axis->Line.Line.isValid() ? axis->Line.Line : QColor(AxisInk),
-                      axis && axis->Line.LineWidth >= 0 ? axis->Line.LineWidth : AxisLineWidth));
-        P.drawLine(line);
-    }
-
-    bool ShowsLabels(const TChartAxis* axis) const { return !axis || (!axis->IsDeleted && axis->ShowsLabels); }
-
-    /// The bands of an axis of dates, counted in its unit from the first series' earliest date.
-    TDateSlots DateSlotsOf(const TChartAxis* axis, size_t count) const {
-        TDateSlots dates;
-        if (!axis || !axis->BaseTimeUnit || C.Groups.empty() || C.Groups.front().Series.empty())
-            return dates;
-        const TChartSeries& series = C.Groups.front().Series.front();
-        const QDate epoch = C.Date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
-        // Serial numbers beyond these are no dates.
-        constexpr double LastSerial = 2958465;
-        const auto dateOf = [&](double serial) { return epoch.addDays(qint64(std::floor(serial))); };
-        const auto unitOf = [&](double serial) -> qint64 {
-            const QDate date = dateOf(serial);
-            return axis->BaseTimeUnit == 'y'   ? date.year()
-                   : axis->BaseTimeUnit == 'm' ? qint64(date.year()) * 12 + date.month() - 1
-                                               : qint64(std::floor(serial));
-        };
-        std::optional<qint64> first, last;
-        for (size_t i = 0; i < std::min(count, series.CategoryNumbers.size()); ++i)
-            if (const std::optional<double>& serial = series.CategoryNumbers[i];
-                serial && *serial >= 0 && *serial <= LastSerial) {
-                const qint64 unit = unitOf(*serial);
-                first = std::min(first.value_or(unit), unit), last = std::max(last.value_or(unit), unit);
-            }
-        if (!first || *last - *first >= MostDateSlots)
-            return dates;
-        dates.Count = size_t(*last - *first + 1);
-        for (size_t i = 0; i < count; ++i) {
-            const std::optional<double> serial =
-                i < series.CategoryNumbers.size() ? series.CategoryNumbers[i] : std::nullopt;
-            dates.Slots.push_back(serial && *serial >= 0 && *serial <= LastSerial ? size_t(unitOf(*serial) - *first)
-                                                                                  : std::min(i, dates.Count - 1));
-        }
-        const QString format = !axis->FormatFromSource && !axis->FormatCode.isEmpty() ? axis->FormatCode
-                               : !series.CategoryFormat.isEmpty() && series.CategoryFormat != u"General"
-                                   ? series.CategoryFormat
-                                   : QStringLiteral("m/d/yyyy");
-        for (size_t slot = 0; slot < dates.Count; ++slot) {
-            const qint64 unit = *first + qint64(slot);
-            const QDate date = axis->BaseTimeUnit == 'y'   ? QDate(int(unit), 1, 1)
-                               : axis->BaseTimeUnit == 'm' ? QDate(int(unit / 12), int(unit % 12) + 1, 1)
-                                                           : epoch.addDays(unit);
-            dates.Labels.push_back(FormatChartNumber(double(epoch.daysTo(date)), format, C.Date1904));
-        }
-        // The labels' step, in the axis's own unit where it gives one.
-        if (axis->MajorUnit) {
-            const char major = axis->MajorTimeUnit ? axis->MajorTimeUnit : axis->BaseTimeUnit;
-            const auto daysIn = [](char unit) { return unit == 'y' ? 365.25 : unit == 'm' ? 30.4375 : 1.0; };
-            dates.Every = size_t(std::clamp(std::round(*axis->MajorUnit * daysIn(major) / daysIn(axis->BaseTimeUnit)),
-                                            1.0, double(MostDateSlots)));
-        }
-        return dates;
-    }
-
-    /// The side and the top of a bar drawn with its depth, going back up and to the right, darker than its front.
-    void DrawDepth(const QRectF& bar, const QColor& fill, const QPen& outline, double depth) {
-        const QPointF back(depth, -depth * 0.75);
-        const QPolygonF top({bar.topLeft(), bar.topLeft() + back, bar.topRight() + back, bar.topRight()});
-        const QPolygonF side({bar.topRight(), bar.topRight() + back, bar.bottomRight() + back, bar.bottomRight()});
-        P.setPen(outline);
-        for (const auto& [face, shade] : {std::pair(side, SideShade), std::pair(top, TopShade)}) {
-            P.setBrush(IsNone(fill) ? QBrush(Qt::NoBrush) : QBrush(Shaded(fill, shade)));
-            P.drawPolygon(face);
-        }
-    }
-
-    void PaintCategories(QRectF room) {
-        const TChartGroup& group = C.Groups.front();
-        const TAxes axes = AxesOf(group);
-        const bool across = group.IsHorizontal && group.Kind == TChartKind::Bar;
-        size_t count = 0;
-        std::vector<QString> categories;
-        QString sourceFormat;
-        for (const TChartGroup& each : C.Groups)
-            for (const TChartSeries& series : each.Series) {
-                count = std::max(count, series.Values.size());
-                if (categories.empty())
-                    categories = series.Categories;
-                if (sourceFormat.isEmpty())
-                    sourceFormat = series.FormatCode;
-            }
-        if (count == 0)
-            return;
-        // Groups on a second value axis have a scale of their own, labelled at the far side.
-        std::vector<bool> onSecond(C.Groups.size());
-        const TChartAxis* second = nullptr;
-        for (size_t g = 0; g < C.Groups.size(); ++g) {
-            const TAxes own = AxesOf(C.Groups[g]);
-            onSecond[g] = own.Values && axes.Values && own.Values != axes.Values;
-            if (onSecond[g] && !second)
-                second = own.Values;
-        }
-        double least = std::numeric_limits<double>::infinity(), most = -least, secondLeast = least, secondMost = most;
-        std::vector<std::vector<std::vector<std::pair<double, double>>>> spans;
-        double leastAboveZero = std::numeric_limits<double>::infinity();
-        for (size_t g = 0; g < C.Groups.size(); ++g) {
-            spans.push_back(Stacked(C.Groups[g], count));
-            double& low = onSecond[g] ? secondLeast : least;
-            double& high = onSecond[g] ? secondMost : most;
-            for (const auto& series : spans.back())
-                for (const auto& [from, to] : series) {
-                    low = std::min({low, from, to}), high = std::max({high, from, to});
-                    if (!onSecond[g] && to > 0)
-                        leastAboveZero = std::min(leastAboveZero, to);
-                }
-        }
-        if (group.Grouping == TChartGrouping::Percent)
-            sourceFormat = QStringLiteral("0%");
-        const QFont labelFont = Font(axes.Values ? axes.Values->LabelLook : TChartTextLook(), FBase, false);
-        const QFontMetricsF metrics(labelFont);
-        const TChartTextLook valueLook = axes.Values ? axes.Values->LabelLook : TChartTextLook();
-        const TChartTextLook categoryLook = axes.Categories ? axes.Categories->LabelLook : TChartTextLook();
-        const QFont categoryFont = Font(categoryLook, FBase, false);
-        const QFontMetricsF categoryMetrics(categoryFont);
-        constexpr bool startsAtZero = true;
-        // The room of the axis titles, then of the labels.
-        const auto titleRoom = [&](const TChartAxis* axis) {
-            return axis && !axis->IsDeleted && !axis->Title.isEmpty()
-                       ? Measure(axis->Title, Font(axis->TitleLook, FBase, true)).height() + Padding / 2
-                       : 0.0;
-        };
-        const TChartAxis* leftAxis = across ? axes.Categories : axes.Values;
-        const TChartAxis* bottomAxis = across ? axes.Values : axes.Categories;
-        const double leftTitle = titleRoom(leftAxis), bottomTitle = titleRoom(bottomAxis);
-        const double valueLength = FPlacedPlot ? (across ? FPlacedPlot->width() : FPlacedPlot->height())
-                                               : (across ? room.width() : room.height()) - bottomTitle;
-        const int steps = std::clamp(int(valueLength / (metrics.height() * (across ? 4 : LinesPerStep))), 1, MostSteps);
-        const TScale scale =
-            axes.Values && axes.Values->LogBase > 0 && group.Grouping != TChartGrouping::Percent
-                ? LogScaleOf(leastAboveZero, most, *axes.Values)
-                : ScaleOf(least, most, steps, axes.Values, startsAtZero, group.Grouping != TChartGrouping::Percent);
-        std::vector<QString> ticks;
-        double widestTick = 0;
-        for (const double tick : scale.Ticks()) {
-            ticks.push_back(ShowsLabels(axes.Values)
-                                ? TickText(tick, axes.Values, sourceFormat, C.Date1904, scale.StepAt(tick))
-                                : QString());
-            widestTick = std::max(widestTick, metrics.horizontalAdvance(ticks.back()));
-        }
-        QString secondFormat;
-        for (size_t g = 0; g < C.Groups.size(); ++g)
-            if (onSecond[g] && secondFormat.isEmpty() && !C.Groups[g].Series.empty())
-                secondFormat = C.Groups[g].Series.front().FormatCode;
-        const TScale secondScale = ScaleOf(secondLeast, secondMost, steps, second, startsAtZero);
-        const bool labelsSecond = second && ShowsLabels(second) && !across;
-        std::vector<QString> secondTicks;
-        double widestSecond = 0;
-        for (const double tick : secondScale.Ticks()) {
-            secondTicks.push_back(labelsSecond ? TickText(tick, second, secondFormat, C.Date1904, secondScale.Step)
-                                               : QString());
-            widestSecond = std::max(widestSecond, metrics.horizontalAdvance(secondTicks.back()));
-        }
-        // An axis of dates gives each day, month or year a band of its own, whether or not a point falls in it.
-        const TDateSlots dates = DateSlotsOf(axes.Categories, count);
-        const size_t bandCount = dates.Count > 0 ? dates.Count : count;
-        if (dates.Count > 0)
-            categories = dates.Labels;
-        double widestCategory = 0;
-        for (size_t i = 0; i < bandCount; ++i)
-            widestCategory = std::max(
-                widestCategory,
-                categoryMetrics.horizontalAdvance(i < categories.size() ? categories[i] : QString::number(i + 1)));
-        // Labels turned from the level take the room of their turned boxes.
-        const double turned =
-            axes.Categories && !across ? qDegreesToRadians(std::clamp(axes.Categories->LabelDegrees, -90.0, 90.0)) : 0;
-        const double categoryDepth =
-            across ? widestCategory
-                   : widestCategory * std::fabs(std::sin(turned)) + categoryMetrics.height() * std::cos(turned);
-        const bool reversedValues = axes.Values && axes.Values->IsReversed;
-        const bool reversedCategories = axes.Categories && axes.Categories->IsReversed;
-        // Each axis stands where the other crosses it; at the far end of the other, its labels are beyond the plot.
-        const double crossing = scale.Crossing(axes.Categories);
-        const bool categoriesFar = scale.High > scale.Low && ((crossing >= scale.High && !reversedValues) ||
-                                                              (crossing <= scale.Low && reversedValues));
-        const bool valuesFar = (axes.Values && axes.Values->Crosses == TChartAxis::TCrosses::Max) != reversedCategories;
-        const double gap = Padding / 2;
-        const double valueRoom = ShowsLabels(axes.Values) ? (across ? metrics.height() : widestTick) + gap : 0;
-        const double categoryRoom = ShowsLabels(axes.Categories) ? categoryDepth + gap : 0;
-        // The room beside the plot for labels, on its low side and on its far side of each way.
-        const double acrossLow = across ? (categoriesFar ? 0 : categoryRoom) : (valuesFar ? 0 : valueRoom);
-        const double acrossFar = across ? (categoriesFar ? categoryRoom : 0) : (valuesFar ? valueRoom : 0);
-        const double downLow = across ? (valuesFar ? 0 : valueRoom) : (categoriesFar ? 0 : categoryRoom);
-        const double downFar = across ? (valuesFar ? valueRoom : 0) : (categoriesFar ? categoryRoom : 0);
-        QRectF plot = room;
-        plot.setLeft(room.left() + leftTitle + acrossLow);
-        plot.setBottom(room.bottom() - bottomTitle - (downLow > 0 ? downLow - gap / 2 : 0));
-        plot.setRight(room.right() -
-                      (across ? metrics.horizontalAdvance(ticks.empty() ? QString() : ticks.back()) / 2 : 0) -
-                      (labelsSecond ? widestSecond + Padding / 2 : 0) - acrossFar);
-        plot.setTop(room.top() + std::max(metrics.height() / 2, downFar));
-        // Bars drawn with their depth leave room for their tops and sides.
-        const bool deep = group.Kind == TChartKind::Bar && group.Is3D;
-        const double depth = deep ? std::min(plot.width(), plot.height()) * DepthShare : 0;
-        if (deep && !FPlacedPlot)
-            plot.adjust(0, depth, -depth, 0);
-        if (FPlacedPlot)
-            plot = *FPlacedPlot;
-        if (plot.width() <= 0 || plot.height() <= 0)
-            return;
-        FPlot = plot;
-        if (C.PlotArea.Fill.isValid() && !IsNone(C.PlotArea.Fill))
-            P.fillRect(plot, BrushOf(C.PlotArea.Fill, C.PlotArea.Gradient, plot));
-        // Where a value stands along its axis, and where a category's band begins.
-        const auto valueAt = [&](double value) {
-            const double share = std::clamp(scale.Share(value), -0.05, 1.05);
-            const double along = reversedValues ? 1 - share : share;
-            return across ? plot.left() + along * plot.width() : plot.bottom() - along * plot.height();
-        };
-        const auto secondValueAt = [&](double value) {
-            const double share = std::clamp(secondScale.Share(value), -0.05, 1.05);
-            const double along = second && second->IsReversed ? 1 - share : share;
-            return across ? plot.left() + along * plot.width() : plot.bottom() - along * plot.height();
-        };
-        const bool between = (!axes.Values || axes.Values->CrossesBetween) || group.Kind == TChartKind::Bar;
-        const double bands = between ? double(bandCount) : std::max(double(bandCount) - 1, 1.0);
-        const double band = (across ? plot.height() : plot.width()) / bands;
-        const auto categoryAt = [&](double index) {
-            // Bars across list their first category at the bottom.
-            const double at = reversedCategories != across ? bands - index - (between ? 1 : 0) : index;
-            return across ? plot.top() + at * band : plot.left() + at * band;
-        };
-        // Where a point's band begins: a date's is its day's, month's or year's.
-        const auto pointAt = [&](double point) {
-            if (dates.Slots.empty() || !std::isfinite(point))
-                return categoryAt(point);
-            // Between points, as far between their dates; beyond the last, a band a point.
-            const double last = double(dates.Slots.size() - 1);
-            const double low = std::clamp(std::floor(point), 0.0, last), high = std::min(low + 1, last);
-            const double from = double(dates.Slots[size_t(low)]);
-            const double to = high > low ? double(dates.Slots[size_t(high)]) : from + 1;
-            return categoryAt(from + (to - from) * (point - low));
-        };
-        // Gridlines, then what the series show, then the axes and their labels over them.
-        std::vector<QLineF> grid;
-        for (const double tick : scale.Ticks())
-            grid.push_back(across ? QLineF(valueAt(tick), plot.top(), valueAt(tick), plot.bottom())
-                                  : QLineF(plot.left(), valueAt(tick), plot.right(), valueAt(tick)));
-        DrawGrid(axes.Values, grid);
-        const auto paint = [&](size_t g, const auto& at) {
-            const TChartGroup& each = C.Groups[g];
-            const double base = onSecond[g] ? secondScale.Crossing(nullptr) : crossing;
-            if (each.Kind == TChartKind::Bar)
-                PaintBars(each, spans[g], band, across, pointAt, at, base, depth);
-            else if (each.Kind == TChartKind::Area)
-                PaintAreas(each, spans[g], between ? band / 2 : 0, across, pointAt, at);
-            else if (each.Kind == TChartKind::Line)
-                PaintLines(each, spans[g], between ? band / 2 : 0, across, pointAt, at);
-        };
-        // Lines over areas and bars.
-        for (const bool lines : {false, true})
-            for (size_t g = C.Groups.size(); g-- > 0;)
-                if ((C.Groups[g].Kind == TChartKind::Line) == lines)
-                    onSecond[g] ? paint(g, secondValueAt) : paint(g, valueAt);
-        const double zero = valueAt(crossing);
-        DrawAxisLine(axes.Categories, across ? QLineF(zero, plot.top(), zero, plot.bottom())
-                                             : QLineF(plot.left(), zero, plot.right(), zero));
-        const double valueLine =
-            across ? (valuesFar ? plot.top() : plot.bottom()) : (valuesFar ? plot.right() : plot.left());
-        DrawAxisLine(axes.Values, across ? QLineF(plot.left(), valueLine, plot.right(), valueLine)
-                                         : QLineF(valueLine, plot.top(), valueLine, plot.bottom()));
-        if (ShowsLabels(axes.Values)) {
-            const std::vector<double> values = scale.Ticks();
-            for (size_t i = 0; i < values.size(); ++i)
-                across
-                    ? DrawTextAt(ticks[i], {valueAt(values[i]), valuesFar ? valueLine - gap / 2 : valueLine + gap / 2},
-                                 Qt::AlignHCenter | (valuesFar ? Qt::AlignBottom : Qt::AlignTop), labelFont, valueLook)
-                    : DrawTextAt(ticks[i], {valuesFar ? valueLine + gap : valueLine - gap, valueAt(values[i])},
-                                 (valuesFar ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, labelFont, valueLook);
-        }
-        if (second && !across) {
-            DrawAxisLine(second, QLineF(plot.right(), plot.top(), plot.right(), plot.bottom()));
-            const std::vector<double> values = secondScale.Ticks();
-            for (size_t i = 0; i < values.size() && labelsSecond; ++i)
-                DrawTextAt(secondTicks[i], {plot.right() + gap, secondValueAt(values[i])},
-                           Qt::AlignLeft | Qt::AlignVCenter, labelFont, second->LabelLook);
-        }
-        if (ShowsLabels(axes.Categories)) {
-            // Labels that would run into each other are thinned out: turned ones by their lines' height.
-            const double room = across          ? categoryMetrics.height()
-                                : turned != 0.0 ? categoryMetrics.height() / std::max(std::fabs(std::sin(turned)), 0.1)
-                                                : widestCategory + gap;
-            size_t every = std::max<size_t>(1, size_t(std::ceil(room / std::max(band, 1.0))));
-            if (dates.Count > 0 && dates.Every > 0)
-                every = std::max(every, dates.Every);
-            const double edge = across ? (categoriesFar ? plot.right() + gap : plot.left() - gap)
-                                       : (categoriesFar ? plot.top() - gap / 2 : plot.bottom() + gap / 2);
-            for (size_t i = 0; i < bandCount; i += every) {
-                const QString text = i < categories.size() ? categories[i] : QString::number(i + 1);
-                const double middle = categoryAt(double(i)) + (between ? band / 2 : 0);
-                if (across)
-                    DrawTextAt(text, {edge, middle},
-                               (categoriesFar ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, categoryFont,
-                               categoryLook);
-                else if (turned != 0.0) {
-                    // Turned about the point where they meet the axis: their end to it, or their start.
-                    P.save();
-                    P.translate(middle, edge);
-                    P.rotate(qRadiansToDegrees(turned));
-                    const bool ends = (turned < 0) != categoriesFar;
-                    DrawTextAt(text, {}, (ends ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, categoryFont,
-                               categoryLook);
-                    P.restore();
-                } else
-                    DrawTextAt(text, {middle, edge},
-                               Qt::AlignHCenter | (categoriesFar ? Qt::AlignBottom : Qt::AlignTop), categoryFont,
-                               categoryLook);
-            }
-        }
-        DrawAxisTitles(leftAxis, bottomAxis, room, plot);
-    }
-
-    void DrawAxisTitles(const TChartAxis* left, const TChartAxis* bottom, const QRectF& room, const QRectF& plot) {
-        if (left && !left->IsDeleted && !left->Title.isEmpty()) {
-            const QFont font = Font(left->TitleLook, FBase, true);
-            DrawTurnedText(left->Title, {room.left() + Measure(left->Title, font).height() / 2, plot.center().y()},
-                           font, left->TitleLook);
-        }
-        if (bottom && !bottom->IsDeleted && !bottom->Title.isEmpty()) {
-            const QFont font = Font(bottom->TitleLook, FBase, true);
-            DrawTextAt(bottom->Title, {plot.center().x(), room.bottom()}, Qt::AlignHCenter | Qt::AlignBottom, font,
-                       bottom->TitleLook);
-        }
-    }
-
-    template <typename TCategoryAt, typename TValueAt>
-    void PaintBars(const TChartGroup& group, const std::vector<std::vector<std::pair<double, double>>>& spans,
-                   double band, bool across, TCategoryAt categoryAt, TValueAt valueAt, double base, double depth) {
-        const bool stacks = group.Grouping == TChartGrouping::Stacked || group.Grouping == TChartGrouping::Percent;
-        const double bars = stacks ? 1 : double(group.Series.size());
-        const double overlap = stacks ? 1 : group.Overlap / 100;
-        // A band holds the bars, each overlapping the next by its share, and the gap of its share of a bar.
-        const double width = band / (bars - (bars - 1) * overlap + group.GapWidth / 100);
-        const double start = (band - width * (bars - (bars - 1) * overlap)) / 2;
-        const std::optional<TChartLabels>& groupLabels = group.Labels;
-        for (size_t s = 0; s < group.Series.size(); ++s) {
-            const TChartSeries& series = group.Series[s];
-            const bool varies = group.VaryColors && group.Series.size() == 1;
-            for (size_t point = 0; point < spans[s].size(); ++point) {
-                if (point >= series.Values.size() || !series.Values[point])
-                    continue;
-                const auto [stackedFrom, to] = spans[s][point];
-                // Bars alone rise from where the other axis crosses theirs.
-                const double from = stacks ? stackedFrom : base;
-                const double slot = stacks ? 0 : double(across ? group.Series.size() - 1 - s : s);
-                const double offset = categoryAt(double(point)) + start + slot * width * (1 - overlap);
-                const double a = valueAt(from), b = valueAt(to);
-                const QRectF bar =
-                    across ? QRectF(QPointF(std::min(a, b), offset), QPointF(std::max(a, b), offset + width))
-                           : QRectF(QPointF(offset, std::min(a, b)), QPointF(offset + width, std::max(a, b)));
-                P.setPen(OutlineOf(series, int(point)));
-                P.setBrush(FillBrushOf(series, int(point), varies, bar));
-                P.drawRect(bar);
-                if (depth > 0)
-                    DrawDepth(bar, FillOf(series, int(point), varies), OutlineOf(series, int(point)),
-                              std::min(depth, width * 0.6));
-                const std::optional<TChartLabels>& labels = series.Labels ? series.Labels : groupLabels;
-                if (labels && labels->Any()) {
-                    const QString text = LabelText(*labels, series, point, 0);
-                    const QFont font = Font(labels->Look, FBase, false);
-                    const bool inside = stacks || labels->Position == "ctr" || labels->Position == "inEnd" ||
-                                        labels->Position == "inBase";
-                    const bool up = to >= from;
-                    if (inside)
-                        DrawTextAt(text, bar.center(), Qt::AlignCenter, font, labels->Look);
-                    else if (across)
-                        DrawTextAt(text, {up ? bar.right() + Padding / 4 : bar.left() - Padding / 4, bar.center().y()},
-                                   (up ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, font, labels->Look);
-                    else
-                        DrawTextAt(text, {bar.center().x(), up ? bar.top() - Padding / 4 : bar.bottom() + Padding / 4},
-                                   Qt::AlignHCenter | (up ? Qt::AlignBottom : Qt::AlignTop), font, labels->Look);
-                }
-            }
-            // Fitted lines and error bars through the middles of the series' bars, counted across from 1.
-            std::vector<std::pair<double, double>> values;
-            std::vector<size_t> indices;
-            for (size_t point = 0; point < spans[s].size(); ++point)
-                if (point < series.Values.size() && series.Values[point]) {
-                    values.emplace_back(double(point + 1), spans[s][point].second);
-                    indices.push_back(point);
-                }
-            const double slot = stacks ? 0 : double(across ? group.Series.size() - 1 - s : s);
-            const double middle = start + slot * width * (1 - overlap) + width / 2;
-            DrawFits(series, values, indices, [&](double x, double y) {
-                const double along = categoryAt(x - 1) + middle, value = valueAt(y);
-                return across ? QPointF(value, along) : QPointF(along, value);
-            });
-        }
-    }
-
-    QString LabelText(const TChartLabels& labels, const TChartSeries& series, size_t point, double share) const {
-        QStringList parts;
-        if (labels.Series)
-            parts.append(series.Name);
-        if (labels.Category && point < series.Categories.size())
-            parts.append(series.Categories[point]);
-        if (labels.Value && point < series.Values.size() && series.Values[point])
-            parts.append(FormatChartNumber(*series.Values[point],
-                                           labels.FormatCode.isEmpty() ? series.FormatCode : labels.FormatCode,
-                                           C.Date1904));
-        if (labels.Percent)
-            parts.append(FormatChartNumber(share, QStringLiteral("0%")));
-        return parts.join(QStringLiteral(", "));
-    }
-
-    template <typename TCategoryAt, typename TValueAt>
-    void PaintAreas(const TChartGroup& group, const std::vector<std::vector<std::pair<double, double>>>& spans,
-                    double middle, bool across, TCategoryAt categoryAt, TValueAt valueAt) {
-        const auto place = [&](size_t point, double value) {
-            const double along = categoryAt(double(point)) + middle;
-            return across ? QPointF(valueAt(value), along) : QPointF(along, valueAt(value));
-        };
-        // The first series stands in front where they are not stacked.
-        const bool stacks = group.Grouping != TChartGrouping::Standard;
-        for (size_t n = 0; n < group.Series.size(); ++n) {
-            const size_t s = stacks ? n : group.Series.size() - 1 - n;
-            QPolygonF shape;
-            for (size_t point = 0; point < spans[s].size(); ++point)
-                shape.append(place(point, spans[s][point].second));
-            for (size_t point = spans[s].size(); point-- > 0;)
-                shape.append(place(point, spans[s][point].first));
-            P.setPen(OutlineOf(group.Series[s], -1));
-            P.setBrush(FillBrushOf(group.Series[s], -1, false, shape.boundingRect()));
-            P.drawPolygon(shape);
-        }
-    }
-
-    void DrawSeriesLine(const QPolygonF& points, const TChartSeries& series, bool smooth) {
-        const QColor line = LineOf(series);
-        if (IsNone(line) || points.size() < 2)
-            return;
-        QPainterPath path(points.front());
-        for (qsizetype i = 1; i < points.size(); ++i) {
-            if (!smooth) {
-                path.lineTo(points[i]);
-                continue;
-            }
-            // A curve through the points, turned at each as the line through its neighbours is.
-            const QPointF before = points[std::max<qsizetype>(i - 2, 0)], from = points[i - 1], to = points[i],
-                          after = points[std::min(i + 1, points.size() - 1)];
-            path.cubicTo(from + (to - before) / 6, to - (after - from) / 6, to);
-        }
-        P.setPen(QPen(line, LineWidthOf(series), series.Look.Dash,
-                      series.Look.Dash == Qt::SolidLine ? Qt::RoundCap : Qt::FlatCap, Qt::RoundJoin));
-        P.setBrush(Qt::NoBrush);
-        P.drawPath(path);
-    }
-
-    template <typename TCategoryAt, typename TValueAt>
-    void PaintLines(const TChartGroup& group, const std::vector<std::vector<std::pair<double, double>>>& spans,
-                    double middle, bool across, TCategoryAt categoryAt, TValueAt valueAt) {
-        for (size_t s = 0; s < group.Series.size(); ++s) {
-            const TChartSeries& series = group.Series[s];
-            // A missing value breaks the line.
-            std::vector<QPolygonF> pieces(1);
-            std::vector<std::pair<size_t, QPointF>> points;
-            for (size_t point = 0; point < spans[s].size(); ++point) {
-                if (point >= series.Values.size() || !series.Values[point]) {
-                    if (!pieces.back().isEmpty())
-                        pieces.emplace_back();
-                    continue;
-                }
-                const double along = categoryAt(double(point)) + middle, value = valueAt(spans[s][point].second);
-                const QPointF at = across ? QPointF(value, along) : QPointF(along, value);
-                pieces.back().append(at);
-                points.emplace_back(point, at);
-            }
-            for (const QPolygonF& piece : pieces)
-                DrawSeriesLine(piece, series, series.Smooth);
-            DrawPoints(group, series, points);
-            // Fitted lines and error bars count the points across from 1.
-            std::vector<std::pair<double, double>> values;
-            std::vector<size_t> indices;
-            for (const auto& [point, at] : points) {
-                values.emplace_back(double(point + 1), spans[s][point].second);
-                indices.push_back(point);
-            }
-            DrawFits(series, values, indices, [&](double x, double y) {
-                const double along = categoryAt(x - 1) + middle, value = valueAt(y);
-                return across ? QPointF(value, along) : QPointF(along, value);
-            });
-        }
-    }
-
-    /// A series' trendlines and error bars, through `place`, which takes values across and up to the plot.
-    template <typename TPlace>
-    void DrawFits(const TChartSeries& series, const std::vector<std::pair<double, double>>& points,
-                  const std::vector<size_t>& indices, TPlace place) {
-        if (points.empty() || (series.Trendlines.empty() && series.ErrorBars.empty()))
-            return;
-        P.save();
-        P.setClipRect(FPlot, Qt::IntersectClip);
-        for (const TChartTrendline& line : series.Trendlines) {
-            const QColor color = line.Look.Line.isValid() ? line.Look.Line : LineOf(series);
-            if (IsNone(color))
-                continue;
-            const QPolygonF curve = TrendlineOf(line, points, place);
-            P.setPen(QPen(color, line.Look.LineWidth >= 0 ? line.Look.LineWidth : AxisLineWidth * 2, line.Look.Dash,
-                          Qt::FlatCap, Qt::RoundJoin));
-            P.setBrush(Qt::NoBrush);
-            P.drawPolyline(curve);
-        }
-        for (const TChartErrorBars& bars : series.ErrorBars)
-            DrawErrorBars(bars, points, indices, place);
-        P.restore();
-    }
-
-    /// The points of a trendline, as many as draw it smoothly, through `place`.
-    template <typename TPlace>
-    static QPolygonF TrendlineOf(const TChartTrendline& line, const std::vector<std::pair<double, double>>& points,
-                                 TPlace place) {
-        using enum TChartTrendline::TKind;
-        QPolygonF curve;
-        if (line.Kind == MovingAverage) {
-            const size_t period = size_t(line.Period);
-            double sum = 0;
-            for (size_t i = 0; i < points.size(); ++i) {
-                sum += points[i].second;
-                if (i >= period)
-                    sum -= points[i - period].second;
-                if (i + 1 >= period)
-                    curve.append(place(points[i].first, sum / double(period)));
-            }
-            return curve;
-        }
-        // Each kind is a polynomial fitted by least squares, of the logarithms of the values across or up where the
-        // kind says; points without a logarithm are left out.
-        const bool logAcross = line.Kind == Logarithmic || line.Kind == Power;
-        const bool logUp = line.Kind == Exponential || line.Kind == Power;
-        std::vector<std::pair<double, double>> fitted;
-        for (const auto& [x, y] : points)
-            if ((!logAcross || x > 0) && (!logUp || y > 0))
-                fitted.emplace_back(logAcross ? std::log(x) : x, logUp ? std::log(y) : y);
-        const int order = line.Kind == Polynomial ? line.Order : 1;
-        const std::vector<double> terms = PolynomialFit(fitted, order);
-        if (terms.empty())
-            return curve;
-        double least = points.front().first, most = least;
-        for (const auto& [x, y] : points)
-            least = std::min(least, x), most = std::max(most, x);
-        least -= line.Backward, most += line.Forward;
-        if (logAcross)
-            least = std::max(least, most * 1e-6);
-        constexpr int Samples = 96;
-        for (int i = 0; i <= Samples; ++i) {
-            const double x = least + (most - least) * i / Samples;
-            const double u = (logAcross ? std::log(x) : x);
-            double value = 0;
-            for (size_t power = terms.size(); power-- > 1;)
-                value = value * (u - terms[0]) + terms[power];
-            if (logUp)
-                value = std::exp(std::clamp(value, -700.0, 700.0));
-            if (std::isfinite(value))
-                curve.append(place(x, value));
-        }
-        return curve;
-    }
-
-    /// The polynomial of `order` nearest to the points by least squares, in powers of their distance from their middle
-    /// across: the middle, then the polynomial's terms from the constant up. Empty where the points fix none.
-    static std::vector<double> PolynomialFit(const std::vector<std::pair<double, double>>& points, int order) {
-        order = std::min(order, int(points.size()) - 1);
-        if (order < 1)
-            return {};
-        double middle = 0;
-        for (const auto& [x, y] : points)
-            middle += x / double(points.size());
-        double spread = 0;
-        for (const auto& [x, y] : points)
-            spread = std::max(spread, std::fabs(x - middle));
-        if (!(spread > 0) || !std::isfinite(spread))
-            return {};
-        // The normal equations, in distances scaled to at most 1 so that high powers keep their precision.
-        const size_t n = size_t(order) + 1;
-        std::vector<std::vector<double>> rows(n, std::vector<double>(n + 1));
-        for (const auto& [x, y] : points) {
-            const double u = (x - middle) / spread;
-            std::vector<double> powers(2 * n, 1);
-            for (size_t k = 1; k < powers.size(); ++k)
-                powers[k] = powers[k - 1] * u;
-            for (size_t r = 0; r < n; ++r) {
-                for (size_t c = 0; c < n; ++c)
-                    rows[r][c] += powers[r + c];
-                rows[r][n] += powers[r] * y;
-            }
-        }
-        for (size_t c = 0; c < n; ++c) {
-            size_t pivot = c;
-            for (size_t r = c + 1; r < n; ++r)
-                if (std::fabs(rows[r][c]) > std::fabs(rows[pivot][c]))
-                    pivot = r;
-            if (std::fabs(rows[pivot][c]) < 1e-12)
-                return {};
-            std::swap(rows[c], rows[pivot]);
-            for (size_t r = 0; r < n; ++r)
-                if (r != c) {
-                    const double factor = rows[r][c] / rows[c][c];
-                    for (size_t k = c; k <= n; ++k)
-                        rows[r][k] -= factor * rows[c][k];
-                }
-        }
-        std::vector<double> terms{middle};
-        for (size_t k = 0; k < n; ++k)
-            terms.push_back(rows[k][n] / rows[k][k] / std::pow(spread, double(k)));
-        return terms;
-    }
-
-    /// Error bars at each point, with caps across their ends.
-    template <typename TPlace>
-    void DrawErrorBars(const TChartErrorBars& bars, const std::vector<std::pair<double, double>>& points,
-                       const std::vector<size_t>& indices, TPlace place) {
-        const QColor color = bars.Look.Line.isValid() ? bars.Look.Line : QColor(TextInk);
-        if (IsNone(color))
-            return;
-        double mean = 0, squares = 0;
-        for (const auto& [x, y] : points)
-            mean += (bars.IsAcross ? x : y) / double(points.size());
-        for (const auto& [x, y] : points)
-            squares += std::pow((bars.IsAcross ? x : y) - mean, 2);
-        const double deviation = points.size() > 1 ? std::sqrt(squares / double(points.size() - 1)) : 0;
-        P.setPen(QPen(color, bars.Look.LineWidth >= 0 ? bars.Look.LineWidth : AxisLineWidth, bars.Look.Dash));
-        using enum TChartErrorBars::TKind;
-        for (size_t i = 0; i < points.size(); ++i) {
-            const auto [x, y] = points[i];
-            const double value = bars.IsAcross ? x : y;
-            // Bars of the standard deviation stand about the values' mean, as charts draw them.
-            const double middle = bars.Kind == StandardDeviation ? mean : value;
-            double plus = 0, minus = 0;
-            switch (bars.Kind) {
-            case Fixed:
-                plus = minus = bars.Value;
-                break;
-            case Percent:
-                plus = minus = std::fabs(value) * bars.Value / 100;
-                break;
-            case StandardDeviation:
-                plus = minus = deviation * bars.Value;
-                break;
-            case StandardError:
-                plus = minus = deviation / std::sqrt(double(points.size()));
-                break;
-            case Custom: {
-                // Custom amounts are by the point's index in its series.
-                const size_t index = indices[i];
-                const auto valueOf = [&](const std::vector<std::optional<double>>& values) {
-                    return index < values.size() && values[index] ? std::fabs(*values[index]) : 0.0;
-                };
-                plus = valueOf(bars.PlusValues), minus = valueOf(bars.MinusValues);
-                break;
-            }
-            }
-            const double high = middle + (bars.Plus ? plus : 0), low = middle - (bars.Minus ? minus : 0);
-            const QPointF from = bars.IsAcross ? place(low, y) : place(x, low);
-            const QPointF to = bars.IsAcross ? place(high, y) : place(x, high);
-            P.drawLine(from, to);
-            const QLineF span(from, to);
-            if (!bars.HasEndCaps || span.length() <= 0)
-                continue;
-            const QPointF across = QPointF(-span.dy(), span.dx()) / span.length() * (MarkerSize / 2);
-            if (bars.Minus)
-                P.drawLine(from - across, from + across);
-            if (bars.Plus)
-                P.drawLine(to - across, to + across);
-        }
-    }
-
-    void DrawPoints(const TChartGroup& group, const TChartSeries& series,
-                    const std::vector<std::pair<size_t, QPointF>>& points) {
-        if (series.ShowsMarkers.value_or(group.ShowsMarkers))
-            for (const auto& [point, at] : points)
-                DrawSeriesMarker(series, at);
-        const std::optional<TChartLabels>& labels = series.Labels ? series.Labels : group.Labels;
-        if (!labels || !labels->Any())
-            return;
-        const QFont font = Font(labels->Look, FBase, false);
-        for (const auto& [point, at] : points) {
-            const QString text = LabelText(*labels, series, point, 0);
-            if (labels->Position == "t")
-                DrawTextAt(text, at - QPointF(0, MarkerSize), Qt::AlignHCenter | Qt::AlignBottom, font, labels->Look);
-            else if (labels->Position == "ctr")
-                DrawTextAt(text, at, Qt::AlignCenter, font, labels->Look);
-            else
-                DrawTextAt(text, at + QPointF(MarkerSize, 0), Qt::AlignLeft | Qt::AlignVCenter, font, labels->Look);
-        }
-    }
-
-    // ----- Scatter and bubble charts
-
-    void PaintScatter(QRectF room) {
-        const TChartGroup& group = C.Groups.front();
-        const TChartAxis* across = nullptr;
-        const TChartAxis* down = nullptr;
-        for (const std::string& id : group.AxisIds)
-            if (const TChartAxis* axis = C.Axis(id))
-                (axis->Position == 'b' || axis->Position == 't' ? across : down) = axis;
-        double leastX = std::numeric_limits<double>::infinity(), mostX = -leastX, leastY = leastX, mostY = -leastX;
-        double largest = 0;
-        double leastXAboveZero = leastX, leastYAboveZero = leastX;
-        QString xFormat, yFormat;
-        for (const TChartSeries& series : group.Series) {
-            for (size_t i = 0; i < series.Values.size(); ++i) {
-                if (!series.Values[i])
-                    continue;
-                const double x = i < series.XValues.size() && series.XValues[i] ? *series.XValues[i] : double(i + 1);
-                leastX = std::min(leastX, x), mostX = std::max(mostX, x);
-                leastY = std::min(leastY, *series.Values[i]), mostY = std::max(mostY, *series.Values[i]);
-                if (x > 0)
-                    leastXAboveZero = std::min(leastXAboveZero, x);
-                if (*series.Values[i] > 0)
-                    leastYAboveZero = std::min(leastYAboveZero, *series.Values[i]);
-                if (i < series.Sizes.size() && series.Sizes[i])
-                    largest = std::max(largest, std::fabs(*series.Sizes[i]));
-            }
-            if (xFormat.isEmpty())
-                xFormat = series.XFormatCode;
-            if (yFormat.isEmpty())
-                yFormat = series.FormatCode;
-        }
-        if (!std::isfinite(leastX))
-            return;
-        const QFont font = Font(down ? down->LabelLook : TChartTextLook(), FBase, false);
-        const QFontMetricsF metrics(font);
-        const double gap = Padding / 2;
-        const double bottomTitle = across && !across->IsDeleted && !across->Title.isEmpty()
-                                       ? Measure(across->Title, Font(across->TitleLook, FBase, true)).height() + gap
-                                       : 0;
-        const double leftTitle = down && !down->IsDeleted && !down->Title.isEmpty()
-                                     ? Measure(down->Title, Font(down->TitleLook, FBase, true)).height() + gap
-                                     : 0;
-        const double downLength = FPlacedPlot ? FPlacedPlot->height() : room.height() - bottomTitle;
-        const int stepsDown = std::clamp(int(downLength / (metrics.height() * LinesPerStep)), 1, MostSteps);
-        const TScale yScale = down && down->LogBase > 0 ? LogScaleOf(leastYAboveZero, mostY, *down)
-                                                        : ScaleOf(leastY, mostY, stepsDown, down, true);
-        std::vector<QString> yTicks;
-        double widest = 0;
-        for (const double tick : yScale.Ticks()) {
-            yTicks.push_back(ShowsLabels(down) ? TickText(tick, down, yFormat, C.Date1904, yScale.StepAt(tick))
-                                               : QString());
-            widest = std::max(widest, metrics.horizontalAdvance(yTicks.back()));
-        }
-        QRectF plot = room;
-        plot.setLeft(room.left() + leftTitle + (ShowsLabels(down) ? widest + gap : 0));
-        plot.setBottom(room.bottom() - bottomTitle - (ShowsLabels(across) ? metrics.height() + gap / 2 : 0));
-        plot.setTop(room.top() + metrics.height() / 2);
-        plot.setRight(room.right() - metrics.height());
-        if (FPlacedPlot)
-            plot = *FPlacedPlot;
-        if (plot.width() <= 0 || plot.height() <= 0)
-            return;
-        FPlot = plot;
-        const int stepsAcross =
-            std::clamp(int(plot.width() / (metrics.horizontalAdvance(QStringLiteral("0000.0")) * 1.5)), 1, MostSteps);
-        const TScale xScale = across && across->LogBase > 0 ? LogScaleOf(leastXAboveZero, mostX, *across)
-                                                            : ScaleOf(leastX, mostX, stepsAcross, across, true);
-        if (C.PlotArea.Fill.isValid() && !IsNone(C.PlotArea.Fill))
-            P.fillRect(plot, BrushOf(C.PlotArea.Fill, C.PlotArea.Gradient, plot));
-        const auto place = [&](double x, double y) {
-            const double a = std::clamp(xScale.Share(x), -0.05, 1.05), b = std::clamp(yScale.Share(y), -0.05, 1.05);
-            return QPointF(plot.left() + (across && across->IsReversed ? 1 - a : a) * plot.width(),
-                           plot.bottom() - (down && down->IsReversed ? 1 - b : b) * plot.height());
-        };
-        std::vector<QLineF> grid;
-        for (const double tick : yScale.Ticks())
-            grid.emplace_back(plot.left(), place(xScale.Low, tick).y(), plot.right(), place(xScale.Low, tick).y());
-        DrawGrid(down, grid);
-        grid.clear();
-        for (const double tick : xScale.Ticks())
-            grid.emplace_back(place(tick, yScale.Low).x(), plot.top(), place(tick, yScale.Low).x(), plot.bottom());
-        DrawGrid(across, grid);
-        const double biggest = std::min(plot.width(), plot.height()) / 4 * group.BubbleScale / 100;
-        for (const TChartSeries& series : group.Series) {
-            QPolygonF line;
-            std::vector<std::pair<size_t, QPointF>> points;
-            for (size_t i = 0; i < series.Values.size(); ++i) {
-                if (!series.Values[i])
-                    continue;
-                const double x = i < series.XValues.size() && series.XValues[i] ? *series.XValues[i] : double(i + 1);
-                points.emplace_back(i, place(x, *series.Values[i]));
-                line.append(points.back().second);
-            }
-            if (group.Kind == TChartKind::Bubble) {
-                for (const auto& [i, at] : points) {
-                    const double size = i < series.Sizes.size() && series.Sizes[i] ? std::fabs(*series.Sizes[i]) : 0;
-                    const double radius = largest > 0 ? biggest * std::sqrt(size / largest) / 2 : 0;
-                    P.setPen(OutlineOf(series, int(i)));
-                    P.setBrush(FillBrushOf(series, int(i), group.VaryColors && group.Series.size() == 1,
-                                           QRectF(at - QPointF(radius, radius), QSizeF(radius, radius) * 2)));
-                    P.drawEllipse(at, radius, radius);
-                }
-                continue;
-            }
-            if (group.ShowsScatterLines)
-                DrawSeriesLine(line, series, series.Smooth);
-            DrawPoints(group, series, points);
-            std::vector<std::pair<double, double>> values;
-            std::vector<size_t> indices;
-            for (const auto& [i, at] : points) {
-                values.emplace_back(i < series.XValues.size() && series.XValues[i] ? *series.XValues[i] : double(i + 1),
-                                    *series.Values[i]);
-                indices.push_back(i);
-            }
-            DrawFits(series, values, indices, place);
-        }
-        // Each axis stands where the other crosses it.
-        const double acrossAt = place(xScale.Low, yScale.Crossing(across)).y();
-        const double downAt = place(xScale.Crossing(down), yScale.Low).x();
-        DrawAxisLine(across, {plot.left(), acrossAt, plot.right(), acrossAt});
-        DrawAxisLine(down, {downAt, plot.top(), downAt, plot.bottom()});
-        if (ShowsLabels(down)) {
-            const std::vector<double> ticks = yScale.Ticks();
-            for (size_t i = 0; i < ticks.size(); ++i)
-                DrawTextAt(yTicks[i], {plot.left() - gap, place(xScale.Low, ticks[i]).y()},
-                           Qt::AlignRight | Qt::AlignVCenter, font, down ? down->LabelLook : TChartTextLook());
-        }
-        if (ShowsLabels(across))
-            for (const double tick : xScale.Ticks())
-                DrawTextAt(TickText(tick, across, xFormat, C.Date1904, xScale.StepAt(tick)),
-                           {place(tick, yScale.Low).x(), plot.bottom() + gap / 2}, Qt::AlignHCenter | Qt::AlignTop,
-                           font, across ? across->LabelLook : TChartTextLook());
-        DrawAxisTitles(down, across, room, plot);
-    }
-
-    // ----- Pie, doughnut and radar charts
-
-    void PaintPie(const TChartGroup& group, QRectF room) {
-        const bool isDoughnut = group.Kind == TChartKind::Doughnut;
-        const size_t rings = isDoughnut ? group.Series.size() : std::min<size_t>(group.Series.size(), 1);
-        if (rings == 0)
-            return;
-        double explosion = 0;
-        for (const TChartSeries& series : group.Series) {
-            explosion = std::max(explosion, series.Explosion);
-            for (const auto& [point, share] : series.PointExplosions)
-                explosion = std::max(explosion, share);
-        }
-        // A pie leaves room round it for labels beside its slices.
-        constexpr double PieShare = 0.85;
-        // A pie drawn with its depth is seen aslant, its rim below it.
-        constexpr double RimShare = 0.15;
-        const bool deep = group.Is3D && !isDoughnut;
-        const double tallness = deep ? PieTilt + RimShare : 1;
-        const double outer =
-            std::min(room.width(), room.height() / tallness) / 2 / (1 + std::min(explosion, 1.0)) * PieShare;
-        const double rim = deep ? outer * RimShare : 0;
-        const QPointF middle = room.center() - QPointF(0, rim / 2);
-        // Where a point of the pie seen from straight above stands when it is seen aslant.
-        QTransform slant;
-        if (deep)
-            slant.translate(middle.x(), middle.y()), slant.scale(1, PieTilt), slant.translate(-middle.x(), -middle.y());
-        struct TSlice {
-            QPainterPath Path;
-            QBrush Fill;
-            QColor Color;
-            QPen Outline;
-        };
-        std::vector<TSlice> drawn;
-        std::vector<std::tuple<QString, QPointF, const TChartLabels*>> texts;
-        const double hole = isDoughnut ? outer * group.HoleSize / 100 : 0;
-        const double ring = (outer - hole) / double(rings);
-        for (size_t r = 0; r < rings; ++r) {
-            const TChartSeries& series = group.Series[r];
-            double total = 0;
-            for (const std::optional<double>& value : series.Values)
-                if (value)
-                    total += std::fabs(*value);
-            if (total <= 0 || !std::isfinite(total))
-                continue;
-            const double inner = hole + ring * double(r), radius = inner + ring;
-            // Slices go round clockwise from the top, or from the first slice's angle.
-            double angle = 90 - group.FirstSliceAngle;
-            const std::optional<TChartLabels>& labels = series.Labels ? series.Labels : group.Labels;
-            for (size_t point = 0; point < series.Values.size(); ++point) {
-                if (!series.Values[point])
-                    continue;
-                const double share = std::fabs(*series.Values[point]) / total;
-                const double sweep = -share * FullCircle;
-                const auto own = series.PointExplosions.find(int(point));
-                const double out = (own != series.PointExplosions.end() ? own->second : series.Explosion) * outer;
-                const double mid = qDegreesToRadians(angle + sweep / 2);
-                const QPointF direction(std::cos(mid), -std::sin(mid));
-                const QPointF centre = middle + direction * out;
-                QPainterPath slice;
-                slice.arcMoveTo(QRectF(centre - QPointF(radius, radius), QSizeF(radius, radius) * 2), angle);
-                slice.arcTo(QRectF(centre - QPointF(radius, radius), QSizeF(radius, radius) * 2), angle, sweep);
-                if (inner > 0)
-                    slice.arcTo(QRectF(centre - QPointF(inner, inner), QSizeF(inner, inner) * 2), angle + sweep,
-                                -sweep);
-                else
-                    slice.lineTo(centre);
-                slice.closeSubpath();
-                const QPen outline = OutlineOf(series, int(point));
-                slice = slant.map(slice);
-                drawn.push_back({slice, FillBrushOf(series, int(point), group.VaryColors, slice.boundingRect()),
-                                 FillOf(series, int(point), group.VaryColors),
-                                 outline.style() == Qt::NoPen && !series.Look.Line.isValid()
-                                     ? QPen(Qt::white, AxisLineWidth)
-                                     : outline});
-                if (labels && labels->Any()) {
-                    const bool outside = labels->Position == "outEnd";
-                    const double distance =
-                        outside ? radius * 1.15 : inner + (radius - inner) * (inner > 0 ? 0.5 : 0.65);
-                    texts.emplace_back(LabelText(*labels, series, point, share),
-                                       slant.map(centre + direction * distance), &*labels);
-                }
-                angle += sweep;
-            }
-        }
-        // The rim, as the slices drawn darker at each depth from the bottom up, then the slices' tops.
-        constexpr int RimLayers = 16;
-        for (int layer = deep ? RimLayers : 0; layer > 0; --layer)
-            for (const TSlice& slice : drawn) {
-                P.setPen(Qt::NoPen);
-                P.setBrush(IsNone(slice.Color) ? QBrush(Qt::NoBrush) : QBrush(Shaded(slice.Color, SideShade)));
-                P.drawPath(slice.Path.translated(0, rim * layer / RimLayers));
-            }
-        for (const TSlice& slice : drawn) {
-            P.setPen(slice.Outline);
-            P.setBrush(slice.Fill);
-            P.drawPath(slice.Path);
-        }
-        for (const auto& [text, at, labels] : texts)
-            DrawTextAt(text, at, Qt::AlignCenter, Font(labels->Look, FBase, false), labels->Look);
-    }
-
-    void PaintRadar(const TChartGroup& group, QRectF room) {
-        const TAxes axes = AxesOf(group);
-        size_t count = 0;
-        std::vector<QString> categories;
-        double most = -std::numeric_limits<double>::infinity(), least = -most;
-        QString format;
-        for (const TChartSeries& series : group.Series) {
-            count = std::max(count, series.Values.size());
-            if (categories.empty())
-                categories = series.Categories;
-            if (format.isEmpty())
-                format = series.FormatCode;
-            for (const std::optional<double>& value : series.Values)
-                if (value)
-                    most = std::max(most, *value), least = std::min(least, *value);
-        }
-        if (count < 2 || !std::isfinite(most))
-            return;
-        const QFont font = Font(axes.Categories ? axes.Categories->LabelLook : TChartTextLook(), FBase, false);
-        const QFontMetricsF metrics(font);
-        double widest = 0;
-        for (const QString& category : categories)
-            widest = std::max(widest, metrics.horizontalAdvance(category));
-        const double radius =
-            std::max(std::min(room.width() / 2 - widest - Padding, room.height() / 2 - metrics.height() * 1.5), 1.0);
-        const QPointF middle = room.center();
-        const int steps = std::clamp(int(radius / (metrics.height() * LinesPerStep)), 1, MostSteps);
-        const TScale scale = ScaleOf(std::min(least, 0.0), most, steps, axes.Values, true, false);
-        const auto place = [&](size_t point, double value) {
-            const double angle = 2 * std::numbers::pi * double(point) / double(count);
-            const double distance = std::clamp(scale.Share(value), 0.0, 1.05) * radius;
-            return middle + QPointF(std::sin(angle), -std::cos(angle)) * distance;
-        };
-        std::vector<QLineF> grid;
-        for (const double tick : scale.Ticks())
-            for (size_t point = 0; point < count; ++point)
-                grid.emplace_back(place(point, tick), place((point + 1) % count, tick));
-        DrawGrid(axes.Values, grid);
-        P.setPen(QPen(QColor(AxisInk), AxisLineWidth));
-        for (size_t point = 0; point < count; ++point)
-            P.drawLine(middle, place(point, scale.High));
-        for (const TChartSeries& series : group.Series) {
-            QPolygonF shape;
-            std::vector<std::pair<size_t, QPointF>> points;
-            for (size_t point = 0; point < series.Values.size(); ++point) {
-                shape.append(place(point, series.Values[point].value_or(scale.Low)));
-                if (series.Values[point])
-                    points.emplace_back(point, shape.back());
-            }
-            if (group.IsFilledRadar) {
-                P.setPen(OutlineOf(series, -1));
-                P.setBrush(FillBrushOf(series, -1, false, shape.boundingRect()));
-                P.drawPolygon(shape);
-            } else if (!shape.isEmpty()) {
-                shape.append(shape.front());
-                DrawSeriesLine(shape, series, false);
-            }
-            DrawPoints(group, series, points);
-        }
-        for (size_t point = 0; point < count; ++point) {
-            const QPointF end = place(point, scale.High);
-            const QPointF offset = end - middle;
-            const Qt::Alignment alignment = (std::fabs(offset.x()) < radius * 0.1 ? Qt::AlignHCenter
-                                             : offset.x() > 0                     ? Qt::AlignLeft
-                                                                                  : Qt::AlignRight) |
-                                            (std::fabs(offset.y()) < radius * 0.1 ? Qt::AlignVCenter
-                                             : offset.y() > 0                     ? Qt::AlignTop
-                                                                                  : Qt::AlignBottom);
-            DrawTextAt(point < categories.size() ? categories[point] : QString::number(point + 1),
-                       end + offset / radius * Padding / 2, alignment, font,
-                       axes.Categories ? axes.Categories->LabelLook : TChartTextLook());
-        }
-        if (ShowsLabels(axes.Values))
-            for (const double tick : scale.Ticks())
-                DrawTextAt(TickText(tick, axes.Values, format, C.Date1904, scale.Step),
-                           place(0, tick) - QPointF(Padding / 4, 0), Qt::AlignRight | Qt::AlignVCenter, font,
-                           axes.Values ? axes.Values->LabelLook : TChartTextLook());
-    }
-
-    const TChart& C;
-    QPainter& P;
-    double FBase = BasePoints;
-    int FSeriesCount = 0;
-    double FTextScale = 1;
-    std::optional<QRectF> FPlacedPlot;
-    QRectF FPlot;
-};
-
-} // namespace
+void TChartPainting::DrawSeriesMarker(const TChartSeries& series, QPointF at, double scale) {
+    const QColor line = LineOf(series);
+    const QColor automatic = line.isValid() && !IsNone(line) ? line : AutomaticColor(C, series.Index, FSeriesCount);
+    const QColor fill = series.MarkerLook.Fill.isValid() ? series.MarkerLook.Fill : automatic;
+    const QColor outline = series.MarkerLook.Line.isValid() ? series.MarkerLook.Line : automatic;
+    const TChartSymbol symbol =
+        series.Symbol == TChartSymbol::Automatic ? AutomaticSymbol(series.Index) : series.Symbol;
+    const double size = series.MarkerPoints > 0 ? series.MarkerPoints * TwipsPerPoint : MarkerSize;
+    DrawMarker(at, symbol, fill, outline, size * scale);
+}
+} // namespace ChartPainting
 
 void PaintChart(const TChart& chart, QPainter& painter, const QRectF& box) {
     if (chart.Size.isEmpty() || box.isEmpty() || chart.Accents.empty())
@@ -1703,6 +233,6 @@ void PaintChart(const TChart& chart, QPainter& painter, const QRectF& box) {
     painter.setClipRect(box, Qt::IntersectClip);
     painter.translate(box.topLeft());
     painter.scale(box.width() / chart.Size.width(), box.height() / chart.Size.height());
-    TChartPainting(chart, painter).Paint();
+    ChartPainting::TChartPainting(chart, painter).Paint();
     painter.restore();
 }

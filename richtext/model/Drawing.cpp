@@ -58,21 +58,9 @@ void FillShape(QPainter& painter, const QPainterPath& path, const TDrawnShape& s
     const QPointF focus(bounds.left() + gradient.Focus.center().x() * bounds.width(),
                         bounds.top() + gradient.Focus.center().y() * bounds.height());
     switch (gradient.Kind) {
-    case TGradientFill::TKind::Linear: {
-        // From the corner that the way leaves to the one that it reaches: each corner takes an end colour.
-        const QSizeF size = gradient.IsScaled ? QSizeF(1, 1) : bounds.size();
-        const QPointF way(std::cos(qDegreesToRadians(gradient.Degrees)), std::sin(qDegreesToRadians(gradient.Degrees)));
-        const double half = (size.width() * std::abs(way.x()) + size.height() * std::abs(way.y())) / 2;
-        const QPointF middle(size.width() / 2, size.height() / 2);
-        QLinearGradient line(middle - way * half, middle + way * half);
-        line.setStops(stops);
-        QBrush brush(line);
-        brush.setTransform(gradient.IsScaled
-                               ? QTransform(bounds.width(), 0, 0, bounds.height(), bounds.left(), bounds.top())
-                               : QTransform::fromTranslate(bounds.left(), bounds.top()));
-        painter.fillPath(path, brush);
+    case TGradientFill::TKind::Linear:
+        painter.fillPath(path, LinearGradientBrush(gradient, bounds));
         break;
-    }
     case TGradientFill::TKind::Circle: {
         double radius = 0;
         for (const QPointF corner : {bounds.topLeft(), bounds.topRight(), bounds.bottomLeft(), bounds.bottomRight()})
@@ -218,6 +206,24 @@ bool TShapeDrawing::HasLineEnds() const {
         return shape.Line.isValid() &&
                (shape.Start.Kind != TLineEnd::TKind::None || shape.End.Kind != TLineEnd::TKind::None);
     });
+}
+
+QBrush LinearGradientBrush(const TGradientFill& gradient, const QRectF& bounds) {
+    QGradientStops stops;
+    for (const auto& [at, color] : gradient.Stops)
+        stops.append({std::clamp(at, 0.0, 1.0), color});
+    // From the corner that the way leaves to the one that it reaches: each corner takes an end colour.
+    const QSizeF size = gradient.IsScaled ? QSizeF(1, 1) : bounds.size();
+    const QPointF way(std::cos(qDegreesToRadians(gradient.Degrees)), std::sin(qDegreesToRadians(gradient.Degrees)));
+    const double half = (size.width() * std::abs(way.x()) + size.height() * std::abs(way.y())) / 2;
+    const QPointF middle(size.width() / 2, size.height() / 2);
+    QLinearGradient line(middle - way * half, middle + way * half);
+    line.setStops(stops);
+    QBrush brush(line);
+    brush.setTransform(gradient.IsScaled
+                           ? QTransform(bounds.width(), 0, 0, bounds.height(), bounds.left(), bounds.top())
+                           : QTransform::fromTranslate(bounds.left(), bounds.top()));
+    return brush;
 }
 
 TGradientFill OfficeLinearGradient(std::vector<std::pair<double, QColor>> stops, double angle, double focus) {

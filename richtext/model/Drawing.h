@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
 #include <QPainterPath>
 #include <QSizeF>
@@ -34,6 +35,10 @@ struct TGradientFill {
     /// Of the others: where the first colour lies, in shares of the bounds' width and height.
     QRectF Focus = {0.5, 0.5, 0, 0};
 };
+
+/// The brush of a linear gradient over `bounds`, its way clockwise from left to right: from the corner that its way
+/// leaves to the one that it reaches, so that each corner takes an end colour.
+QBrush LinearGradientBrush(const TGradientFill& gradient, const QRectF& bounds);
 
 /// A linear gradient as the Office drawing formats give one (VML's `v:fill`, and the options of the binary formats'
 /// shapes): its stops, its angle in degrees counterclockwise from the way up from the bottom, and its focus in percent.
